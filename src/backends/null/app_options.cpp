@@ -1,0 +1,88 @@
+#include "backends/null/app_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/clock.h"
+
+namespace zd {
+
+std::string UsageText() {
+  return "usage: zandrove [options]\n"
+         "  --headless            run without a window (fixed 1/60 s frames)\n"
+         "  --data-dir DIR        folder of the save file and preferences\n"
+         "  --seed N              seed of the random source (default 1)\n"
+         "  --frames N            run N frames, then quit\n"
+         "  --script FILE         play scripted touches (see docs/scripts.md)\n"
+         "  --dump FILE           write the scene tree as JSON when the run ends\n"
+         "  --clock \"yyyy-MM-dd HH:mm:ss\"  local time at start; it advances with the frames\n"
+         "  --tuning FILE         tuning values instead of the built-in ones\n"
+         "  --help                this text\n";
+}
+
+std::string DefaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/zandrove";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/zandrove";
+  return "zandrove-data";
+}
+
+static bool ParseInt(const std::string& s, int64_t& out) {
+  if (s.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (errno != 0 || end != s.c_str() + s.size()) return false;
+  out = v;
+  return true;
+}
+
+OptionsResult ParseOptions(const std::vector<std::string>& args) {
+  OptionsResult r;
+  AppOptions& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return r;
+      if (o.dataDir.empty()) return r.error = "--data-dir needs a folder", r;
+    } else if (a == "--seed") {
+      if (!value(v)) return r;
+      int64_t n;
+      if (!ParseInt(v, n) || n < 0) return r.error = "--seed takes a whole number >= 0, not \"" + v + "\"", r;
+      o.seed = static_cast<uint64_t>(n);
+      o.seedSet = true;
+    } else if (a == "--frames") {
+      if (!value(v)) return r;
+      int64_t n;
+      if (!ParseInt(v, n) || n < 0) return r.error = "--frames takes a whole number >= 0, not \"" + v + "\"", r;
+      o.frames = n;
+    } else if (a == "--script") {
+      if (!value(o.script)) return r;
+    } else if (a == "--dump") {
+      if (!value(o.dump)) return r;
+    } else if (a == "--tuning") {
+      if (!value(o.tuning)) return r;
+    } else if (a == "--clock") {
+      if (!value(o.clock)) return r;
+      if (!ParseIso(o.clock)) return r.error = "--clock takes \"yyyy-MM-dd HH:mm:ss\", not \"" + o.clock + "\"", r;
+    } else {
+      r.error = "unknown option \"" + a + "\"";
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace zd

@@ -1,0 +1,34 @@
+// Command-line options of the game.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zd {
+
+struct AppOptions {
+  bool headless = false;
+  bool help = false;
+  std::string dataDir;  // empty: the user's data folder
+  uint64_t seed = 1;
+  bool seedSet = false;
+  std::optional<int64_t> frames;
+  std::string script;
+  std::string dump;
+  std::string clock;  // "yyyy-MM-dd HH:mm:ss"
+  std::string tuning;
+};
+
+struct OptionsResult {
+  AppOptions options;
+  std::string error;  // empty when the command line is good
+};
+
+OptionsResult ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+// The user's data folder: $XDG_DATA_HOME/zandrove or ~/.local/share/zandrove.
+std::string DefaultDataDir();
+
+}  // namespace zd

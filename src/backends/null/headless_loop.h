@@ -1,0 +1,25 @@
+// The frame loop without a window: fixed 1/60 s frames, optional scripted touches, the
+// application's quit path at the end and an optional dump of the scene tree.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+
+#include "backends/null/app_options.h"
+#include "backends/null/script.h"
+
+namespace zd {
+
+class Engine;
+
+struct HeadlessResult {
+  int exitCode = 0;
+  int64_t frames = 0;
+};
+
+// The run ends when --frames are used up, or when the script ends (without --frames), or
+// when the game asks to quit; it always leaves through Engine::ApplicationQuit().
+HeadlessResult RunHeadless(Engine& engine, const AppOptions& options, std::optional<Script> script,
+                           std::ostream& out, std::ostream& err);
+
+}  // namespace zd

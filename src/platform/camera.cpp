@@ -1,0 +1,89 @@
+#include "platform/camera.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+
+namespace zd {
+
+Camera* Camera::main() {
+  for (GameObject* g : Engine::Get().scene.FindGameObjectsWithTag("MainCamera"))
+    if (auto* c = g->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+float Camera::aspect() const {
+  const Screen& s = Engine::Get().screen;
+  return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
+}
+
+Mat4 Camera::viewMatrix() const { return Mat4::View(transform().position(), transform().rotation()); }
+
+Mat4 Camera::projectionMatrix() const {
+  if (!orthographic) return Mat4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+  Mat4 m;
+  float h = orthographicSize, w = h * aspect();
+  m.At(0, 0) = 1 / w;
+  m.At(1, 1) = 1 / h;
+  m.At(2, 2) = 2 / (farClipPlane - nearClipPlane);
+  m.At(2, 3) = -(farClipPlane + nearClipPlane) / (farClipPlane - nearClipPlane);
+  return m;
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+  Vec3 local = transform().rotation().Inverse() * (world - transform().position());
+  float depth = local.z;
+  if (orthographic) {
+    float h = orthographicSize, w = h * aspect();
+    return {local.x / w * 0.5f + 0.5f, local.y / h * 0.5f + 0.5f, depth};
+  }
+  float t = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+  float d = std::fabs(depth) > 1e-6f ? depth : 1e-6f;
+  float ndcX = local.x / (d * t * aspect());
+  float ndcY = local.y / (d * t);
+  return {ndcX * 0.5f + 0.5f, ndcY * 0.5f + 0.5f, depth};
+}
+
+Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
+  const Screen& s = Engine::Get().screen;
+  return {v.x * static_cast<float>(s.width), v.y * static_cast<float>(s.height), v.z};
+}
+
+Vec3 Camera::ScreenToViewportPoint(Vec3 p) const {
+  const Screen& s = Engine::Get().screen;
+  return {p.x / static_cast<float>(s.width), p.y / static_cast<float>(s.height), p.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  Vec3 v = ScreenToViewportPoint(screen);
+  float ndcX = v.x * 2 - 1, ndcY = v.y * 2 - 1;
+  Vec3 local;
+  if (orthographic) {
+    float h = orthographicSize, w = h * aspect();
+    local = {ndcX * w, ndcY * h, screen.z};
+  } else {
+    float t = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    local = {ndcX * screen.z * t * aspect(), ndcY * screen.z * t, screen.z};
+  }
+  return transform().position() + transform().rotation() * local;
+}
+
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+  if (orthographic) {
+    Vec3 o = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
+    return {o, transform().forward()};
+  }
+  Vec3 nearP = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
+  Vec3 farP = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane + 1.0f});
+  return {nearP, (farP - nearP).Normalized()};
+}
+
+void Camera::Describe(nlohmann::ordered_json& out) const { out["fov"] = fieldOfView; }
+
+}  // namespace zd

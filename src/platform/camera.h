@@ -1,0 +1,42 @@
+// Perspective camera: conversions between world, screen and viewport, and screen rays.
+// Screen points are pixels with the origin at the bottom left; z is the depth along the
+// camera's forward axis.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace zd {
+
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;  // unit length
+  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+class Camera : public Behaviour {
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  bool orthographic = false;
+  float orthographicSize = 5;
+  // Colour the view is cleared to (the environment sets it).
+  Vec3 backgroundColor{0.5f, 0.7f, 0.9f};
+
+  // The first enabled camera tagged "MainCamera".
+  static Camera* main();
+
+  float aspect() const;
+  Mat4 viewMatrix() const;
+  Mat4 projectionMatrix() const;
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Vec3 WorldToViewportPoint(Vec3 world) const;
+  Vec3 ScreenToViewportPoint(Vec3 screen) const;
+  Vec3 ViewportToScreenPoint(Vec3 viewport) const;
+  Ray ScreenPointToRay(Vec2 screen) const;
+  void Describe(nlohmann::ordered_json& out) const override;
+};
+
+}  // namespace zd

@@ -1,0 +1,100 @@
+// The engine: one scene, its clocks and services, and the frame loop. One instance at a
+// time; game code reaches it through Engine::Get().
+//
+// Each frame: service callbacks -> input -> fixed steps (FixedUpdate, fixed-step systems
+// such as physics and its contact events) -> Start -> Update -> LateUpdate -> delayed calls
+// and sequences -> tweens -> deferred destroys -> deferred scene load -> render.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/game_object.h"
+#include "platform/input.h"
+#include "platform/main_thread_queue.h"
+#include "platform/random.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/scheduler.h"
+#include "platform/time.h"
+#include "platform/tween.h"
+
+namespace zd {
+
+struct Screen {
+  int width = 1080;
+  int height = 1920;
+  bool sleepAllowed = true;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Get() { return *instance_; }
+  static bool Exists() { return instance_ != nullptr; }
+
+  Scene scene;
+  Scheduler scheduler;
+  TweenService tweens;
+  Input input;
+  Time time;
+  Random random;
+  Clock clock;
+  Screen screen;
+  PrefabRegistry prefabs;
+  SceneRegistry scenes;
+  MainThreadQueue mainThread;
+
+  // Runs one frame of dt seconds of real time.
+  void Frame(double dt);
+
+  // Copies the template at `path`; position and rotation are world values.
+  GameObject* Instantiate(std::string_view path, Vec3 position, Quat rotation,
+                          Transform* parent = nullptr);
+  GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
+  // Builds an object tree in one batch: no lifecycle hook runs until build returns.
+  GameObject* Build(const std::function<GameObject*(Scene&)>& build);
+  void Destroy(GameObject* object, float delay = 0);
+  void Destroy(Component* component) { scene.Destroy(component); }
+
+  // Deferred to the end of the frame.
+  void LoadScene(std::string name);
+  // Loads now (start-up, tests).
+  bool LoadSceneNow(std::string_view name);
+  const std::string& activeSceneName() const { return activeScene_; }
+
+  // The application's pause and quit paths. Quit runs once.
+  void ApplicationPause(bool paused);
+  void ApplicationQuit();
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  bool quitDone() const { return quitDone_; }
+
+  // Systems run after each fixed step's FixedUpdate pass, in registration order.
+  int AddFixedStepSystem(std::function<void(float)> step);
+  void RemoveFixedStepSystem(int id);
+  std::function<void()> onRender;
+  std::function<void(std::string_view)> onSceneLoaded;
+
+ private:
+  static Engine* instance_;
+  struct System {
+    int id;
+    std::function<void(float)> step;
+  };
+  std::vector<System> fixedSystems_;
+  int nextSystemId_ = 1;
+  std::string pendingScene_;
+  std::string activeScene_;
+  bool quitRequested_ = false;
+  bool quitDone_ = false;
+};
+
+}  // namespace zd

@@ -1,0 +1,136 @@
+// A named object in the scene with a transform and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/transform.h"
+
+namespace zd {
+
+class Scene;
+
+class GameObject : public Object {
+ public:
+  GameObject(Scene& scene, std::string name, uint64_t serial);
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  Transform transform;
+
+  Scene& scene() const { return *scene_; }
+  uint64_t serial() const { return serial_; }
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool value);
+  bool CompareTag(std::string_view t) const { return tag == t; }
+  bool destroying() const { return destroying_; }
+  // Kept when a scene is loaded (root objects only).
+  bool dontDestroyOnLoad = false;
+
+  template <typename T, typename... Args>
+  T* AddComponent(Args&&... args);
+  template <typename T>
+  T* GetComponent() const;
+  template <typename T>
+  std::vector<T*> GetComponents() const;
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <typename T>
+  T* GetComponentInParent() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Calls the operation of that name on every component of this object that binds it.
+  bool SendMessage(std::string_view operation);
+
+ private:
+  friend class Scene;
+  Scene* scene_;
+  uint64_t serial_;
+  size_t ownedIndex_ = 0;
+  bool activeSelf_ = true;
+  bool destroying_ = false;
+  std::vector<std::unique_ptr<Component>> components_;
+
+  struct UpdateMask {
+    bool update, late, fixed;
+  };
+  Component* Attach(std::unique_ptr<Component> c, UpdateMask mask);
+  template <typename T>
+  static void Collect(const GameObject& g, bool inactive, std::vector<T*>& out, bool first);
+};
+
+// [SECTION] templates
+
+template <typename T, typename... Args>
+T* GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  UpdateMask mask{!std::is_same_v<decltype(&T::Update), void (Component::*)()>,
+                  !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>,
+                  !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>};
+  return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), mask));
+}
+
+template <typename T>
+T* GameObject::GetComponent() const {
+  for (const auto& c : components_)
+    if (!c->destroyed())
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (const auto& c : components_)
+    if (!c->destroyed())
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+template <typename T>
+void GameObject::Collect(const GameObject& g, bool inactive, std::vector<T*>& out, bool first) {
+  if (!inactive && !g.activeInHierarchy()) return;
+  for (const auto& c : g.components_)
+    if (!c->destroyed())
+      if (auto* t = dynamic_cast<T*>(c.get())) {
+        out.push_back(t);
+        if (first) return;
+      }
+  for (Transform* child : g.transform.children()) {
+    Collect(child->gameObject(), inactive, out, first);
+    if (first && !out.empty()) return;
+  }
+}
+
+template <typename T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  Collect(*this, includeInactive, out, true);
+  return out.empty() ? nullptr : out.front();
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  Collect(*this, includeInactive, out, false);
+  return out;
+}
+
+template <typename T>
+T* GameObject::GetComponentInParent() const {
+  for (const Transform* t = &transform; t; t = t->parent())
+    if (auto* c = t->gameObject().GetComponent<T>()) return c;
+  return nullptr;
+}
+
+}  // namespace zd

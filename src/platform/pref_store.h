@@ -1,0 +1,59 @@
+// The preference store: 32-bit integers and strings by key, kept in memory and written
+// to "preferences.json" in the data folder at every change.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace zd {
+
+class PrefStore {
+ public:
+  static constexpr const char* kFileName = "preferences.json";
+
+  // Creates the folder when missing. The file is read by Load(), or by the first call
+  // that needs it.
+  explicit PrefStore(std::filesystem::path folder);
+
+  // (Re)reads the file. A missing file is an empty store; an unreadable one is moved
+  // aside, logged, and the store starts empty.
+  void Load();
+
+  // The stored value, or `defaultValue` when the key is absent or holds the other type.
+  int32_t GetInt(std::string_view key, int32_t defaultValue) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue) const;
+  bool HasKey(std::string_view key) const;
+
+  // Each change is written to disk before returning. False when the write failed (logged);
+  // the value is kept in memory and written with the next change.
+  bool SetInt(std::string_view key, int32_t value);
+  bool SetString(std::string_view key, std::string_view value);
+  bool DeleteKey(std::string_view key);
+  bool DeleteAll();
+
+  const std::filesystem::path& FilePath() const { return path_; }
+
+  // Called after each successful write of the file (the browser build syncs its storage).
+  std::function<void()> onWrite;
+
+ private:
+  using Value = std::variant<int32_t, std::string>;
+
+  void LoadFile() const;
+  void EnsureLoaded() const;
+  bool Put(std::string_view key, Value value);
+  bool WriteFile();
+
+  std::filesystem::path path_;
+  // Mutable so a first read can load the file lazily.
+  mutable std::map<std::string, Value, std::less<>> values_;
+  mutable bool loaded_ = false;
+  mutable bool fileCurrent_ = true;  // false after a failed write: the next change must write
+};
+
+}  // namespace zd
