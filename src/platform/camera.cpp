@@ -19,7 +19,9 @@ float Camera::aspect() const {
   return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
 }
 
-Mat4 Camera::viewMatrix() const { return Mat4::View(transform().position(), transform().rotation()); }
+Mat4 Camera::viewMatrix() const {
+  return Mat4::View(transform().position(), transform().rotation());
+}
 
 Mat4 Camera::projectionMatrix() const {
   if (!orthographic) return Mat4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);

@@ -42,6 +42,7 @@ void Engine::Frame(double dt) {
     time.inFixedStep = true;
     time.deltaTime = time.fixedDeltaTime;
     scene.RunFixedUpdate();
+    physics.Step(time.fixedDeltaTime);
     for (size_t i = 0; i < fixedSystems_.size(); ++i) fixedSystems_[i].step(time.fixedDeltaTime);
     time.inFixedStep = false;
     time.deltaTime = frameDelta;

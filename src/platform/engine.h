@@ -15,6 +15,7 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/main_thread_queue.h"
+#include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/scene.h"
@@ -40,6 +41,7 @@ class Engine {
   static Engine& Get() { return *instance_; }
   static bool Exists() { return instance_ != nullptr; }
 
+  Physics physics;
   Scene scene;
   Scheduler scheduler;
   TweenService tweens;

@@ -87,9 +87,9 @@ void Input::BeginFrame() {
     f.began = false;
     f.moved = false;
   }
-  fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
-                                [](const RawFinger& f) { return f.up; }),
-                 fingers_.end());
+  fingers_.erase(
+      std::remove_if(fingers_.begin(), fingers_.end(), [](const RawFinger& f) { return f.up; }),
+      fingers_.end());
   for (auto& f : fingers_)
     if (!f.down) {
       f.down = true;

@@ -6,11 +6,11 @@
 namespace zd {
 
 struct Time {
-  float deltaTime = 0;          // scaled
+  float deltaTime = 0;  // scaled
   float unscaledDeltaTime = 0;
   float fixedDeltaTime = 0.02f;
   float timeScale = 1;
-  double time = 0;              // scaled seconds since start
+  double time = 0;  // scaled seconds since start
   double unscaledTime = 0;
   double fixedTime = 0;
   uint64_t frameCount = 0;

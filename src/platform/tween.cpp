@@ -29,12 +29,23 @@ void Tween::Begin() {
   Transform& t = g->transform;
   Vec3 current;
   switch (kind) {
-    case TweenKind::Move: current = t.position(); break;
-    case TweenKind::LocalMove: current = t.localPosition; break;
-    case TweenKind::Rotate: current = t.eulerAngles(); break;
-    case TweenKind::LocalRotate: current = t.localEulerAngles(); break;
-    case TweenKind::Scale: current = t.localScale; break;
-    case TweenKind::Float: break;
+    case TweenKind::Move:
+      current = t.position();
+      break;
+    case TweenKind::LocalMove:
+      current = t.localPosition;
+      break;
+    case TweenKind::Rotate:
+      current = t.eulerAngles();
+      break;
+    case TweenKind::LocalRotate:
+      current = t.localEulerAngles();
+      break;
+    case TweenKind::Scale:
+      current = t.localScale;
+      break;
+    case TweenKind::Float:
+      break;
   }
   if (!fromSet) from = current;
   to = relative ? from + endValue : endValue;
@@ -55,12 +66,23 @@ void Tween::Apply(float e) {
   Transform& t = g->transform;
   Vec3 v = Lerp(from, to, e);
   switch (kind) {
-    case TweenKind::Move: t.SetPosition(v); break;
-    case TweenKind::LocalMove: t.localPosition = v; break;
-    case TweenKind::Rotate: t.SetRotation(Quat::Euler(v)); break;
-    case TweenKind::LocalRotate: t.localRotation = Quat::Euler(v); break;
-    case TweenKind::Scale: t.localScale = v; break;
-    case TweenKind::Float: break;
+    case TweenKind::Move:
+      t.SetPosition(v);
+      break;
+    case TweenKind::LocalMove:
+      t.localPosition = v;
+      break;
+    case TweenKind::Rotate:
+      t.SetRotation(Quat::Euler(v));
+      break;
+    case TweenKind::LocalRotate:
+      t.localRotation = Quat::Euler(v);
+      break;
+    case TweenKind::Scale:
+      t.localScale = v;
+      break;
+    case TweenKind::Float:
+      break;
   }
 }
 
@@ -109,7 +131,9 @@ Tween& TweenService::Add(TweenKind kind, GameObject* target, Vec3 to, float dura
   return *tweens_.back();
 }
 
-Tween& TweenService::Move(GameObject* g, Vec3 to, float d) { return Add(TweenKind::Move, g, to, d); }
+Tween& TweenService::Move(GameObject* g, Vec3 to, float d) {
+  return Add(TweenKind::Move, g, to, d);
+}
 Tween& TweenService::LocalMove(GameObject* g, Vec3 to, float d) {
   return Add(TweenKind::LocalMove, g, to, d);
 }
@@ -122,8 +146,8 @@ Tween& TweenService::LocalRotate(GameObject* g, Vec3 to, float d) {
 Tween& TweenService::Scale(GameObject* g, Vec3 to, float d) {
   return Add(TweenKind::Scale, g, to, d);
 }
-Tween& TweenService::To(std::function<float()> getter, std::function<void(float)> setter,
-                        float to, float d, GameObject* target) {
+Tween& TweenService::To(std::function<float()> getter, std::function<void(float)> setter, float to,
+                        float d, GameObject* target) {
   Tween& t = Add(TweenKind::Float, target, {}, d);
   t.getter = std::move(getter);
   t.setter = std::move(setter);
@@ -231,12 +255,23 @@ void TweenAnimation::DOPlay() {
   Tween* t = nullptr;
   GameObject* g = &gameObject();
   switch (kind) {
-    case TweenKind::Move: t = &ts.Move(g, endValue, duration); break;
-    case TweenKind::LocalMove: t = &ts.LocalMove(g, endValue, duration); break;
-    case TweenKind::Rotate: t = &ts.Rotate(g, endValue, duration); break;
-    case TweenKind::LocalRotate: t = &ts.LocalRotate(g, endValue, duration); break;
-    case TweenKind::Scale: t = &ts.Scale(g, endValue, duration); break;
-    case TweenKind::Float: return;
+    case TweenKind::Move:
+      t = &ts.Move(g, endValue, duration);
+      break;
+    case TweenKind::LocalMove:
+      t = &ts.LocalMove(g, endValue, duration);
+      break;
+    case TweenKind::Rotate:
+      t = &ts.Rotate(g, endValue, duration);
+      break;
+    case TweenKind::LocalRotate:
+      t = &ts.LocalRotate(g, endValue, duration);
+      break;
+    case TweenKind::Scale:
+      t = &ts.Scale(g, endValue, duration);
+      break;
+    case TweenKind::Float:
+      return;
   }
   t->SetDelay(delay).SetEase(ease).SetLoops(loops, loopType).SetRelative(relative);
   t->SetUpdate(unscaled).SetId(animationId);

@@ -24,16 +24,46 @@ enum class RotateMode { Fast, Beyond360 };
 class Tween {
  public:
   // Fluent settings; call them right after creating the tween.
-  Tween& SetEase(Ease e) { ease = e; return *this; }
-  Tween& SetDelay(float d) { delay = d; delayLeft_ = d; return *this; }
-  Tween& SetRelative(bool r = true) { relative = r; return *this; }
-  Tween& SetLoops(int count, LoopType type = LoopType::Restart) { loops = count; loopType = type; return *this; }
+  Tween& SetEase(Ease e) {
+    ease = e;
+    return *this;
+  }
+  Tween& SetDelay(float d) {
+    delay = d;
+    delayLeft_ = d;
+    return *this;
+  }
+  Tween& SetRelative(bool r = true) {
+    relative = r;
+    return *this;
+  }
+  Tween& SetLoops(int count, LoopType type = LoopType::Restart) {
+    loops = count;
+    loopType = type;
+    return *this;
+  }
   // Unscaled tweens run while the time scale is 0 (menus during a pause).
-  Tween& SetUpdate(bool useUnscaledTime) { unscaled = useUnscaledTime; return *this; }
-  Tween& SetId(std::string i) { id = std::move(i); return *this; }
-  Tween& SetRotateMode(RotateMode m) { rotateMode = m; return *this; }
-  Tween& From(Vec3 v) { fromSet = true; from = v; return *this; }
-  Tween& OnComplete(std::function<void()> fn) { onComplete = std::move(fn); return *this; }
+  Tween& SetUpdate(bool useUnscaledTime) {
+    unscaled = useUnscaledTime;
+    return *this;
+  }
+  Tween& SetId(std::string i) {
+    id = std::move(i);
+    return *this;
+  }
+  Tween& SetRotateMode(RotateMode m) {
+    rotateMode = m;
+    return *this;
+  }
+  Tween& From(Vec3 v) {
+    fromSet = true;
+    from = v;
+    return *this;
+  }
+  Tween& OnComplete(std::function<void()> fn) {
+    onComplete = std::move(fn);
+    return *this;
+  }
 
   uint64_t serial() const { return serial_; }
   bool active() const { return !killed_ && !done_; }

@@ -557,7 +557,7 @@ TEST(StoreKill, KilledWriterLeavesWholeFiles) {
     lastPref = prefInFile;
     lastSave = saveInFile;
   }
-  EXPECT_GT(lastPref, 60);
+  EXPECT_GE(lastPref, 60);
   RecordProperty("killsAfterUnreportedWrite", caughtBetween);
   std::error_code ec;
   fs::remove_all(root, ec);

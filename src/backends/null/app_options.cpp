@@ -22,7 +22,8 @@ std::string UsageText() {
 
 std::string DefaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/zandrove";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/zandrove";
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return std::string(h) + "/.local/share/zandrove";
   return "zandrove-data";
 }
 
@@ -60,13 +61,15 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       if (!value(v)) return r;
       int64_t n;
-      if (!ParseInt(v, n) || n < 0) return r.error = "--seed takes a whole number >= 0, not \"" + v + "\"", r;
+      if (!ParseInt(v, n) || n < 0)
+        return r.error = "--seed takes a whole number >= 0, not \"" + v + "\"", r;
       o.seed = static_cast<uint64_t>(n);
       o.seedSet = true;
     } else if (a == "--frames") {
       if (!value(v)) return r;
       int64_t n;
-      if (!ParseInt(v, n) || n < 0) return r.error = "--frames takes a whole number >= 0, not \"" + v + "\"", r;
+      if (!ParseInt(v, n) || n < 0)
+        return r.error = "--frames takes a whole number >= 0, not \"" + v + "\"", r;
       o.frames = n;
     } else if (a == "--script") {
       if (!value(o.script)) return r;
@@ -76,7 +79,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(o.tuning)) return r;
     } else if (a == "--clock") {
       if (!value(o.clock)) return r;
-      if (!ParseIso(o.clock)) return r.error = "--clock takes \"yyyy-MM-dd HH:mm:ss\", not \"" + o.clock + "\"", r;
+      if (!ParseIso(o.clock))
+        return r.error = "--clock takes \"yyyy-MM-dd HH:mm:ss\", not \"" + o.clock + "\"", r;
     } else {
       r.error = "unknown option \"" + a + "\"";
       return r;

@@ -27,7 +27,8 @@ nlohmann::ordered_json DumpObject(const GameObject& g, bool withChildren) {
   o["components"] = std::move(comps);
   if (withChildren) {
     auto kids = nlohmann::ordered_json::array();
-    for (const Transform* t : g.transform.children()) kids.push_back(DumpObject(t->gameObject(), true));
+    for (const Transform* t : g.transform.children())
+      kids.push_back(DumpObject(t->gameObject(), true));
     o["children"] = std::move(kids);
   }
   return o;
@@ -39,7 +40,8 @@ nlohmann::ordered_json DumpScene(const Engine& e) {
   o["frame"] = e.time.frameCount;
   o["time"] = Round6(static_cast<float>(e.time.time));
   auto roots = nlohmann::ordered_json::array();
-  for (const Transform* t : e.scene.RootTransforms()) roots.push_back(DumpObject(t->gameObject(), true));
+  for (const Transform* t : e.scene.RootTransforms())
+    roots.push_back(DumpObject(t->gameObject(), true));
   o["objects"] = std::move(roots);
   return o;
 }

@@ -113,7 +113,8 @@ std::optional<Script> ParseScript(std::string_view text, std::string file, Scrip
         if (cmd.words[0] != "space" && cmd.words[0] != "escape")
           return fail("unknown key \"" + cmd.words[0] + "\" (space or escape)");
         break;
-      default: break;
+      default:
+        break;
     }
     script.commands.push_back(std::move(cmd));
   }
@@ -253,7 +254,8 @@ bool ScriptRunner::Step(Engine& e) {
         if (phase_ == 0) {
           GameObject* w = e.scene.Find(c.words[0]);
           if (!w) return Fail(c, "no widget \"" + c.words[0] + "\"");
-          if (!w->activeInHierarchy()) return Fail(c, "widget \"" + c.words[0] + "\" is not active");
+          if (!w->activeInHierarchy())
+            return Fail(c, "widget \"" + c.words[0] + "\" is not active");
           auto p = ScreenPointOf(*w, true);
           if (!p) return Fail(c, "\"" + c.words[0] + "\" is not a widget");
           from_ = *p;
