@@ -48,6 +48,7 @@ void Engine::Frame(double dt) {
     time.deltaTime = frameDelta;
   }
 
+  for (size_t i = 0; i < preUpdateSystems.size(); ++i) preUpdateSystems[i]();
   scene.RunStart();
   scene.RunUpdate();
   scene.RunLateUpdate();

@@ -2,7 +2,8 @@
 // time; game code reaches it through Engine::Get().
 //
 // Each frame: service callbacks -> input -> fixed steps (FixedUpdate, fixed-step systems
-// such as physics and its contact events) -> Start -> Update -> LateUpdate -> delayed calls
+// such as physics and its contact events) -> pre-update systems (UI pointer routing) ->
+// Start -> Update -> LateUpdate -> delayed calls
 // and sequences -> tweens -> deferred destroys -> deferred scene load -> render.
 #pragma once
 
@@ -82,6 +83,9 @@ class Engine {
   // Systems run after each fixed step's FixedUpdate pass, in registration order.
   int AddFixedStepSystem(std::function<void(float)> step);
   void RemoveFixedStepSystem(int id);
+  // Run once a frame after the fixed steps, before Start and Update, in order. A system
+  // may own its state through what the function captures; it lives as long as the engine.
+  std::vector<std::function<void()>> preUpdateSystems;
   std::function<void()> onRender;
   std::function<void(std::string_view)> onSceneLoaded;
 

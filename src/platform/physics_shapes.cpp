@@ -194,7 +194,7 @@ bool RayCapsule(const WorldShape& c, Vec3 o, Vec3 dir, float maxDistance, ShapeR
       }
     }
   }
-  if (!(best <= maxDistance)) return false;
+  if (best == kInf || !(best <= maxDistance)) return false;
   Vec3 p = o + dir * best;
   float s = dd > 1e-12f ? Clamp01(Dot(p - c.p0, d) / dd) : 0.0f;
   hit->distance = best;

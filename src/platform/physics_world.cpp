@@ -15,7 +15,15 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 bool Finite(float v) { return std::isfinite(v); }
 bool Finite(Vec3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
 bool Finite(Quat q) { return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w); }
-bool Finite(const Aabb& b) { return Finite(b.min) && Finite(b.max); }
+// Shapes beyond this reach are refused: their squared distances would overflow floats.
+constexpr float kMaxReach = 1e15f;
+
+bool InReach(const Aabb& b) {
+  for (int i = 0; i < 3; ++i) {
+    if (!(b.min[i] >= -kMaxReach && b.max[i] <= kMaxReach)) return false;
+  }
+  return true;
+}
 
 bool ValidShape(const ShapeDef& s) {
   if (!Finite(s.centre) || !Finite(s.size) || !Finite(s.radius) || !Finite(s.height)) {
@@ -148,9 +156,9 @@ void PhysicsWorld::RefreshShape(uint32_t slot) {
   Body& b = bodies_[slot];
   b.world = MakeWorldShape(b.shape, b.position, b.rotation, b.scale);
   b.bounds = ShapeBounds(b.world);
-  bool ok = Finite(b.bounds);
+  bool ok = InReach(b.bounds);
   if (ok != b.shapeOk) {
-    if (!ok) Log::Error("PhysicsWorld: a body's shape left the finite range; it is ignored");
+    if (!ok) Log::Error("PhysicsWorld: a body's shape is out of range; it is ignored");
     b.shapeOk = ok;
     membershipDirty_ = true;
   }

@@ -147,7 +147,7 @@ const BoundsCase kBoundsCases[] = {
      {-1, -1, -2},
      {1, 1, 2}},
     {"CapsuleShorterThanItsDiameterIsASphere",
-     {ShapeDef::Capsule({}, 1, 1, 0), {}, {}, {}},
+     {ShapeDef::Capsule({}, 1, 1, 0), {}, {}},
      {-1, -1, -1},
      {1, 1, 1}},
 };
@@ -211,6 +211,7 @@ const RayCase kRayCases[] = {
      true,
      9 - 0.4f,
      Vec3{0.3f, 0.4f, 0} / 0.5f},
+    {"CapsuleMissedByEndlessRay", Pill({}, 0.5f, 1, 1), {5, 0, 0}, {0, 0, 1}, INFINITY, false, 0, {}},
     {"CapsuleAlongAxisMissesBeside",
      Pill({}, 0.5f, 1, 1),
      {0.51f, 10, 0},
