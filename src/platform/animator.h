@@ -85,8 +85,10 @@ class Animator : public Behaviour {
   void Advance(double seconds);
   bool Fire(const Event& e, uint64_t entry);
   void TakeTransition();
+  // Enabled, active and not being destroyed.
+  bool Live() const;
   bool Passes(const Transition& t) const;
-  void ReportUnknown(std::string_view name) const;
+  void ReportOnce(std::string what) const;
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<State> states_;
@@ -95,9 +97,9 @@ class Animator : public Behaviour {
   int defaultState_ = -1;
   int state_ = -1;
   double time_ = 0;
-  bool atStart_ = false;      // events at time 0 still to fire
-  bool passedEnd_ = false;    // this frame's advance reached the end of a pass
-  uint64_t entries_ = 0;      // counts state entries, so an event can tell it was left
+  bool atStart_ = false;    // events at time 0 still to fire
+  bool passedEnd_ = false;  // this frame's advance reached the end of a pass
+  uint64_t entries_ = 0;    // counts state entries, so an event can tell it was left
   mutable std::vector<std::string> reported_;
 };
 

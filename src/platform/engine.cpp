@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/audio.h"
 #include "platform/log.h"
+#include "platform/services.h"
 
 namespace zd {
 
@@ -12,6 +14,9 @@ Engine::Engine() {
   if (instance_) Log::Error("a second engine replaces the first");
   instance_ = this;
   scene.SetScheduler(&scheduler);
+  // Class-wide service state belongs to one run: a new engine starts from inert services.
+  Audio::Reset();
+  Services::Get().Reset();
 }
 
 Engine::~Engine() {
@@ -31,6 +36,7 @@ void Engine::Frame(double dt) {
   time.deltaTime = capped * time.timeScale;
   time.time += time.deltaTime;
   time.unscaledTime += unscaled;
+  scheduler.SetClock(time.time, time.unscaledTime, time.frameCount);
 
   // Fixed steps: the step never varies; the accumulator carries the remainder.
   time.fixedAccumulator += time.deltaTime;

@@ -104,6 +104,7 @@ void Input::BeginFrame() {
   if (touchesDriveMouse && !touches_.empty() && !rawHeld_[0] && !pressed[0] && !released[0]) {
     const Touch& t = touches_.front();
     pos = t.position;
+    rawMouse_ = pos;  // the pointer stays where the finger lifts, as on a phone
     rawHeld[0] = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
     pressed[0] = t.phase == TouchPhase::Began;
     released[0] = !rawHeld[0];

@@ -85,8 +85,11 @@ Quat Slerp(Quat a, Quat b, float t) {
 }
 
 float Angle(Quat a, Quat b) {
-  float d = std::min(std::fabs(Dot(a, b)), 1.0f);
-  return 2.0f * std::acos(d) * kRad2Deg;
+  // From the rotation between the two: acos of a dot product near 1 loses small angles
+  // (one rotation read against itself came out 0.04 degrees apart).
+  Quat d = a.Inverse() * b;
+  float s = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  return 2.0f * std::atan2(s, std::fabs(d.w)) * kRad2Deg;
 }
 
 Mat4 Mat4::TRS(Vec3 t, Quat q, Vec3 s) {

@@ -14,6 +14,22 @@ Vec3 AbsVec(Vec3 v) { return {Abs(v.x), Abs(v.y), Abs(v.z)}; }
 
 float MaxAbs3(Vec3 v) { return std::max(Abs(v.x), std::max(Abs(v.y), Abs(v.z))); }
 
+// Poses come from transforms whose rotations are already unit length; skip the sqrt then.
+Quat Unit(Quat q) {
+  float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  return Abs(n - 1) < 1e-6f ? q : q.Normalized();
+}
+
+// Columns of the rotation matrix of a unit quaternion.
+void RotationAxes(Quat q, Vec3 axes[3]) {
+  float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  axes[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
+  axes[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+  axes[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
+}
+
 // Point in the box's own frame (origin at the centre, along its axes).
 Vec3 ToBoxLocal(const WorldShape& box, Vec3 p) {
   Vec3 d = p - box.centre;
@@ -234,10 +250,7 @@ WorldShape WorldShape::Box(Vec3 centre, Quat rotation, Vec3 halfExtents) {
   WorldShape s;
   s.type = ShapeType::Box;
   s.centre = centre;
-  Quat q = rotation.Normalized();
-  s.axes[0] = q * Vec3{1, 0, 0};
-  s.axes[1] = q * Vec3{0, 1, 0};
-  s.axes[2] = q * Vec3{0, 0, 1};
+  RotationAxes(Unit(rotation), s.axes);
   s.halfExtents = AbsVec(halfExtents);
   return s;
 }
@@ -261,24 +274,38 @@ WorldShape WorldShape::Capsule(Vec3 p0, Vec3 p1, float radius) {
 }
 
 WorldShape MakeWorldShape(const ShapeDef& def, Vec3 position, Quat rotation, Vec3 scale) {
-  Quat q = rotation.Normalized();
-  Vec3 centre = position + q * Scale(scale, def.centre);
+  WorldShape s;
+  PlaceShape(def, position, rotation, scale, &s);
+  return s;
+}
+
+void PlaceShape(const ShapeDef& def, Vec3 position, Quat rotation, Vec3 scale, WorldShape* out) {
+  WorldShape& s = *out;
+  Quat q = Unit(rotation);
+  s.type = def.type;
+  s.centre = def.centre == Vec3{} ? position : position + q * Scale(scale, def.centre);
   switch (def.type) {
     case ShapeType::Box:
-      return WorldShape::Box(centre, q, Scale(AbsVec(scale), AbsVec(def.size)) * 0.5f);
+      RotationAxes(q, s.axes);
+      s.halfExtents = Scale(AbsVec(scale), AbsVec(def.size)) * 0.5f;
+      s.radius = 0;
+      break;
     case ShapeType::Sphere:
-      return WorldShape::Sphere(centre, Abs(def.radius) * MaxAbs3(scale));
+      s.p0 = s.p1 = s.centre;
+      s.radius = Abs(def.radius) * MaxAbs3(scale);
+      break;
     case ShapeType::Capsule: {
       int k = def.axis;
       float r = Abs(def.radius) * std::max(Abs(scale[(k + 1) % 3]), Abs(scale[(k + 2) % 3]));
       float half = std::max(0.0f, Abs(def.height) * Abs(scale[k]) * 0.5f - r);
-      Vec3 local;
-      local[k] = 1;
-      Vec3 dir = q * local;
-      return WorldShape::Capsule(centre - dir * half, centre + dir * half, r);
+      RotationAxes(q, s.axes);
+      Vec3 dir = s.axes[k];
+      s.p0 = s.centre - dir * half;
+      s.p1 = s.centre + dir * half;
+      s.radius = r;
+      break;
     }
   }
-  return WorldShape::Sphere(centre, 0);
 }
 
 Aabb ShapeBounds(const WorldShape& s) {
@@ -305,7 +332,7 @@ Aabb ShapeBounds(const WorldShape& s) {
   }
   // Pad by a few ulps so rounding never leaves a touching pair out of the broadphase.
   for (int i = 0; i < 3; ++i) {
-    float pad = 4e-7f * std::max(Abs(box.min[i]), Abs(box.max[i])) + 1e-7f;
+    float pad = 4e-7f * (Abs(box.min[i] + box.max[i]) * 0.5f + (box.max[i] - box.min[i])) + 1e-7f;
     box.min[i] -= pad;
     box.max[i] += pad;
   }

@@ -59,6 +59,8 @@ struct WorldShape {
 // radius by the largest absolute scale, capsule height by its axis scale and radius by
 // the larger of the other two. Expects a finite def with a valid capsule axis.
 WorldShape MakeWorldShape(const ShapeDef& def, Vec3 position, Quat rotation, Vec3 scale);
+// The same, written in place (the world refreshes thousands of these per step).
+void PlaceShape(const ShapeDef& def, Vec3 position, Quat rotation, Vec3 scale, WorldShape* out);
 
 Aabb ShapeBounds(const WorldShape& s);
 

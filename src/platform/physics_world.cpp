@@ -59,6 +59,40 @@ bool ClipRayToBox(const Aabb& box, Vec3 o, Vec3 dir, float* tEnter, float* tExit
   return true;
 }
 
+// Sorts pair keys (lower slot << 32 | higher slot): a counting sort on the lower slot,
+// then each group by the higher one. Linear where a comparison sort was a good share of
+// the step; groups are a body's few partners, or many for a floor (std::sort then).
+void SortPairKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& scratch,
+                  std::vector<uint32_t>& starts, size_t slotCount) {
+  const size_t n = keys.size();
+  if (n < 64) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  starts.assign(slotCount + 1, 0);
+  for (uint64_t k : keys) ++starts[(k >> 32) + 1];
+  for (size_t s = 0; s < slotCount; ++s) starts[s + 1] += starts[s];
+  scratch.resize(n);
+  for (uint64_t k : keys) scratch[starts[k >> 32]++] = k;
+  // starts[s] now marks the end of group s, which begins where group s - 1 ended.
+  uint32_t begin = 0;
+  for (size_t s = 0; s < slotCount; ++s) {
+    uint32_t end = starts[s];
+    if (end - begin > 16) {
+      std::sort(scratch.begin() + begin, scratch.begin() + end);
+    } else {
+      for (uint32_t i = begin + 1; i < end; ++i) {
+        uint64_t k = scratch[i];
+        uint32_t j = i;
+        for (; j > begin && scratch[j - 1] > k; --j) scratch[j] = scratch[j - 1];
+        scratch[j] = k;
+      }
+    }
+    begin = end;
+  }
+  keys.swap(scratch);
+}
+
 Aabb Union(const Aabb& a, const Aabb& b) {
   Aabb r;
   for (int i = 0; i < 3; ++i) {
@@ -74,7 +108,7 @@ BodyDef DefaultBodyDef() { return BodyDef{}; }
 
 // [SECTION] Bodies
 
-PhysicsWorld::PhysicsWorld() : bodies_(1) {
+PhysicsWorld::PhysicsWorld() : bodies_(1), shapes_(1), bounds_(1) {
   sweepBounds_ = {Vec3{kInf, kInf, kInf}, Vec3{-kInf, -kInf, -kInf}};
   for (uint32_t& row : layerMatrix_) row = kAllLayers;
 }
@@ -118,6 +152,8 @@ PhysicsBodyId PhysicsWorld::CreateBody(const BodyDef& def) {
   } else {
     slot = uint32_t(bodies_.size());
     bodies_.emplace_back();
+    shapes_.emplace_back();
+    bounds_.emplace_back();
   }
   Body& b = bodies_[slot];
   b.alive = true;
@@ -128,7 +164,7 @@ PhysicsBodyId PhysicsWorld::CreateBody(const BodyDef& def) {
   b.motion = def.motion;
   b.shape = def.shape;
   b.position = def.position;
-  b.rotation = def.rotation.Normalized();
+  b.rotation = def.rotation;
   b.scale = def.scale;
   b.velocity = def.velocity;
   b.userData = def.userData;
@@ -154,9 +190,9 @@ bool PhysicsWorld::DestroyBody(PhysicsBodyId id) {
 
 void PhysicsWorld::RefreshShape(uint32_t slot) {
   Body& b = bodies_[slot];
-  b.world = MakeWorldShape(b.shape, b.position, b.rotation, b.scale);
-  b.bounds = ShapeBounds(b.world);
-  bool ok = InReach(b.bounds);
+  PlaceShape(b.shape, b.position, b.rotation, b.scale, &shapes_[slot]);
+  bounds_[slot] = ShapeBounds(shapes_[slot]);
+  bool ok = InReach(bounds_[slot]);
   if (ok != b.shapeOk) {
     if (!ok) Log::Error("PhysicsWorld: a body's shape is out of range; it is ignored");
     b.shapeOk = ok;
@@ -179,7 +215,7 @@ bool PhysicsWorld::SetPose(PhysicsBodyId id, Vec3 position, Quat rotation, Vec3 
     return false;
   }
   b->position = position;
-  b->rotation = rotation.Normalized();
+  b->rotation = rotation;
   b->scale = scale;
   RefreshShape(id.index);
   MarkQueryDirty(id.index);
@@ -286,13 +322,9 @@ ShapeDef PhysicsWorld::Shape(PhysicsBodyId id) const {
   return b ? b->shape : ShapeDef{};
 }
 WorldShape PhysicsWorld::WorldShapeOf(PhysicsBodyId id) const {
-  const Body* b = Find(id);
-  return b ? b->world : WorldShape{};
+  return Find(id) ? shapes_[id.index] : WorldShape{};
 }
-Aabb PhysicsWorld::Bounds(PhysicsBodyId id) const {
-  const Body* b = Find(id);
-  return b ? b->bounds : Aabb{};
-}
+Aabb PhysicsWorld::Bounds(PhysicsBodyId id) const { return Find(id) ? bounds_[id.index] : Aabb{}; }
 bool PhysicsWorld::IsEnabled(PhysicsBodyId id) const {
   const Body* b = Find(id);
   return b && b->enabled;
@@ -388,29 +420,46 @@ void PhysicsWorld::BuildSweep() {
   for (uint32_t slot : queryDirty_) bodies_[slot].queryDirty = false;
   queryDirty_.clear();
 
-  // Axis choice by spread of the centres, with some hysteresis to avoid flapping.
+  // One dense pass: sort keys on the current axis, and the spread and mean length of the
+  // bodies on every axis to choose the axis and spot the long ones.
   size_t n = order_.size();
-  if (n > 1) {
-    double sum[3] = {0, 0, 0}, sq[3] = {0, 0, 0};
-    for (const SortKey& k : order_) {
-      Vec3 c = bodies_[k.slot].bounds.Center();
-      for (int i = 0; i < 3; ++i) {
-        sum[i] += c[i];
-        sq[i] += double(c[i]) * c[i];
-      }
+  double sum[3] = {0, 0, 0}, sq[3] = {0, 0, 0}, extentSum[3] = {0, 0, 0};
+  float lo[3] = {kInf, kInf, kInf}, hi[3] = {-kInf, -kInf, -kInf};
+  for (SortKey& k : order_) {
+    const Aabb& bb = bounds_[k.slot];
+    k.key = bb.min[axis_];
+    for (int i = 0; i < 3; ++i) {
+      float cf = 0.5f * (bb.min[i] + bb.max[i]);
+      double c = cf;
+      sum[i] += c;
+      sq[i] += c * c;
+      extentSum[i] += bb.max[i] - bb.min[i];
+      lo[i] = std::min(lo[i], cf);
+      hi[i] = std::max(hi[i], cf);
     }
-    double var[3];
-    for (int i = 0; i < 3; ++i)
-      var[i] = sq[i] / double(n) - (sum[i] / double(n)) * (sum[i] / double(n));
+  }
+  double var[3] = {0, 0, 0};
+  for (int i = 0; i < 3 && n > 0; ++i) {
+    double mean = sum[i] / double(n);
+    var[i] = sq[i] / double(n) - mean * mean;
+  }
+  if (n > 1) {
     int best = axis_;
     for (int i = 0; i < 3; ++i) {
       if (var[i] > var[best]) best = i;
     }
-    if (var[best] > 1.5 * var[axis_]) axis_ = best;
+    // Some hysteresis, so a scene spread evenly does not flip axes (and re-sort) each step.
+    if (var[best] > 1.5 * var[axis_]) {
+      axis_ = best;
+      for (SortKey& k : order_) k.key = bounds_[k.slot].min[axis_];
+    }
   }
-  const int a = axis_, b = (axis_ + 1) % 3, c = (axis_ + 2) % 3;
+  // The second axis is the wider of the other two; the strips cut across it.
+  axisB_ = (axis_ + 1) % 3;
+  axisC_ = (axis_ + 2) % 3;
+  if (var[axisC_] > var[axisB_]) std::swap(axisB_, axisC_);
+  const int a = axis_, b = axisB_, c = axisC_;
 
-  for (SortKey& k : order_) k.key = bodies_[k.slot].bounds.min[a];
   size_t moves = 0, budget = 4 * n + 64;
   bool sorted = true;
   for (size_t i = 1; i < n; ++i) {
@@ -437,18 +486,13 @@ void PhysicsWorld::BuildSweep() {
   sweepMax_.resize(n);
   sweep_.resize(n);
   bigSlots_.clear();
-  double extentSum = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const Body& body = bodies_[order_[i].slot];
-    extentSum += body.bounds.max[a] - body.bounds.min[a];
-  }
-  float bigExtent = n ? float(4.0 * extentSum / double(n)) : 0.0f;
+  float bigExtent = n ? float(4.0 * extentSum[a] / double(n)) : 0.0f;
   maxNormalExtent_ = 0;
-  sweepBounds_ = {Vec3{kInf, kInf, kInf}, Vec3{-kInf, -kInf, -kInf}};
+  Aabb all{Vec3{kInf, kInf, kInf}, Vec3{-kInf, -kInf, -kInf}};
   for (size_t i = 0; i < n; ++i) {
     uint32_t slot = order_[i].slot;
     const Body& body = bodies_[slot];
-    const Aabb& bb = body.bounds;
+    const Aabb& bb = bounds_[slot];
     sweepMin_[i] = bb.min[a];
     sweepMax_[i] = bb.max[a];
     float extent = bb.max[a] - bb.min[a];
@@ -466,29 +510,80 @@ void PhysicsWorld::BuildSweep() {
                  1u << body.layer,
                  layerMatrix_[body.layer],
                  big};
-    sweepBounds_ = Union(sweepBounds_, bb);
+    for (int k = 0; k < 3; ++k) {
+      all.min[k] = std::min(all.min[k], bb.min[k]);
+      all.max[k] = std::max(all.max[k], bb.max[k]);
+    }
   }
+  sweepBounds_ = all;
+
+  // Strips across the second axis, each a sweep of its own: a pair is tested only by
+  // bodies sharing a strip, which on a long field cuts the candidates several times. The
+  // strips are filled in sweep order, so each comes out sorted.
+  int strips = 1;
+  float range = hi[b] - lo[b];
+  float meanExtent = n ? float(extentSum[b] / double(n)) : 0.0f;
+  if (n >= 64 && range > 0 && meanExtent > 0) {
+    float want = range / (2 * meanExtent);
+    strips = int(std::clamp(want, 1.0f, float(std::min<size_t>(kMaxStrips, n / 16))));
+  }
+  stripCount_ = strips;
+  stripOrigin_ = lo[b];
+  stripScale_ = range > 0 ? float(strips) / range : 0.0f;
+  stripStart_.assign(size_t(strips) + 1, 0);
+  stripSpan_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t s0 = uint8_t(StripOf(sweep_[i].minB)), s1 = uint8_t(StripOf(sweep_[i].maxB));
+    stripSpan_[i] = {s0, s1};
+    for (int s = s0; s <= s1; ++s) ++stripStart_[size_t(s) + 1];
+  }
+  for (int s = 0; s < strips; ++s) stripStart_[size_t(s) + 1] += stripStart_[size_t(s)];
+  size_t entries = stripStart_[size_t(strips)];
+  stripMin_.resize(entries);
+  stripMax_.resize(entries);
+  stripEntries_.resize(entries);
+  stripCursor_.assign(stripStart_.begin(), stripStart_.end() - 1);
+  for (size_t i = 0; i < n; ++i) {
+    for (int s = stripSpan_[i].first; s <= stripSpan_[i].second; ++s) {
+      uint32_t at = stripCursor_[size_t(s)]++;
+      stripMin_[at] = sweepMin_[i];
+      stripMax_[at] = sweepMax_[i];
+      stripEntries_[at] = sweep_[i];
+    }
+  }
+}
+
+int PhysicsWorld::StripOf(float v) const {
+  float f = (v - stripOrigin_) * stripScale_;
+  if (!(f > 0)) return 0;
+  if (f >= float(stripCount_ - 1)) return stripCount_ - 1;
+  return int(f);
 }
 
 void PhysicsWorld::FindPairs() {
   pairs_.clear();
-  const size_t n = sweep_.size();
-  const float* mins = sweepMin_.data();
-  const SweepEntry* entries = sweep_.data();
-  for (size_t i = 0; i < n; ++i) {
-    const float maxA = sweepMax_[i];
-    const SweepEntry& ei = entries[i];
-    for (size_t j = i + 1; j < n && mins[j] <= maxA; ++j) {
-      const SweepEntry& ej = entries[j];
-      if (ej.minB > ei.maxB || ej.maxB < ei.minB || ej.minC > ei.maxC || ej.maxC < ei.minC) {
-        continue;
+  const float* mins = stripMin_.data();
+  const SweepEntry* entries = stripEntries_.data();
+  for (int s = 0; s < stripCount_; ++s) {
+    const size_t end = stripStart_[size_t(s) + 1];
+    for (size_t i = stripStart_[size_t(s)]; i < end; ++i) {
+      const float maxA = stripMax_[i];
+      const SweepEntry& ei = entries[i];
+      for (size_t j = i + 1; j < end && mins[j] <= maxA; ++j) {
+        const SweepEntry& ej = entries[j];
+        // One branch for all four tests: whether j lies left or right of i is a coin toss
+        // that a branch per test would keep mispredicting.
+        int overlap = int(ej.minB <= ei.maxB) & int(ej.maxB >= ei.minB) & int(ej.minC <= ei.maxC) &
+                      int(ej.maxC >= ei.minC) & int((ei.collideMask & ej.layerBit) != 0);
+        if (!overlap) continue;
+        // Bodies sharing several strips meet in each; only the first shared one counts.
+        if (StripOf(std::max(ei.minB, ej.minB)) != s) continue;
+        if (!ShapesOverlap(shapes_[ei.slot], shapes_[ej.slot])) continue;
+        pairs_.push_back(PairKey(ei.slot, ej.slot));
       }
-      if (!(ei.collideMask & ej.layerBit)) continue;
-      if (!ShapesOverlap(bodies_[ei.slot].world, bodies_[ej.slot].world)) continue;
-      pairs_.push_back(PairKey(ei.slot, ej.slot));
     }
   }
-  std::sort(pairs_.begin(), pairs_.end());
+  SortPairKeys(pairs_, pairScratch_, pairStarts_, bodies_.size());
 }
 
 void PhysicsWorld::PushEvent(const Contact& c, ContactPhase phase) {
@@ -542,7 +637,7 @@ bool PhysicsWorld::QueryAccepts(const Body& b, uint32_t layerMask, bool hitTrigg
 // sorted range on its axis, the long bodies kept apart, and whatever changed since.
 template <typename Fn>
 void PhysicsWorld::ForEachCandidate(const Aabb& box, Fn&& fn) const {
-  const int a = axis_, b = (axis_ + 1) % 3, c = (axis_ + 2) % 3;
+  const int a = axis_, b = axisB_, c = axisC_;
   auto first = std::lower_bound(sweepMin_.begin(), sweepMin_.end(), box.min[a] - maxNormalExtent_);
   auto last = std::upper_bound(first, sweepMin_.end(), box.max[a]);
   for (size_t k = size_t(first - sweepMin_.begin()), end = size_t(last - sweepMin_.begin());
@@ -557,11 +652,11 @@ void PhysicsWorld::ForEachCandidate(const Aabb& box, Fn&& fn) const {
   }
   for (uint32_t slot : bigSlots_) {
     const Body& body = bodies_[slot];
-    if (Participates(body) && !body.queryDirty && body.bounds.Overlaps(box)) fn(slot);
+    if (Participates(body) && !body.queryDirty && bounds_[slot].Overlaps(box)) fn(slot);
   }
   for (uint32_t slot : queryDirty_) {
     const Body& body = bodies_[slot];
-    if (Participates(body) && body.bounds.Overlaps(box)) fn(slot);
+    if (Participates(body) && bounds_[slot].Overlaps(box)) fn(slot);
   }
 }
 
@@ -569,7 +664,7 @@ bool PhysicsWorld::QueryBounds(Aabb* out) const {
   Aabb all = sweepBounds_;
   for (uint32_t slot : queryDirty_) {
     const Body& body = bodies_[slot];
-    if (Participates(body)) all = Union(all, body.bounds);
+    if (Participates(body)) all = Union(all, bounds_[slot]);
   }
   *out = all;
   return all.min.x <= all.max.x;
@@ -595,9 +690,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, fl
     const Body& body = bodies_[slot];
     if (!QueryAccepts(body, layerMask, hitTriggers)) return;
     float enter = 0, exit = maxDistance;
-    if (!ClipRayToBox(body.bounds, origin, dir, &enter, &exit)) return;
+    if (!ClipRayToBox(bounds_[slot], origin, dir, &enter, &exit)) return;
     ShapeRayHit h;
-    if (!RaycastShape(body.world, origin, dir, maxDistance, &h)) return;
+    if (!RaycastShape(shapes_[slot], origin, dir, maxDistance, &h)) return;
     hits.push_back(
         {{slot, body.generation}, body.userData, origin + dir * h.distance, h.normal, h.distance});
   });
@@ -627,9 +722,9 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     const Body& body = bodies_[slot];
     if (!QueryAccepts(body, layerMask, hitTriggers)) return;
     float enter = 0, exit = limit;
-    if (!ClipRayToBox(body.bounds, origin, dir, &enter, &exit)) return;
+    if (!ClipRayToBox(bounds_[slot], origin, dir, &enter, &exit)) return;
     ShapeRayHit h;
-    if (!RaycastShape(body.world, origin, dir, limit, &h)) return;
+    if (!RaycastShape(shapes_[slot], origin, dir, limit, &h)) return;
     if (best && (h.distance > best->distance ||
                  (h.distance == best->distance && slot > best->body.index))) {
       return;
@@ -657,7 +752,7 @@ std::vector<PhysicsBodyId> PhysicsWorld::OverlapSphere(Vec3 centre, float radius
   Aabb box = ShapeBounds(probe);
   ForEachCandidate(box, [&](uint32_t slot) {
     const Body& body = bodies_[slot];
-    if (QueryAccepts(body, layerMask, hitTriggers) && ShapesOverlap(probe, body.world)) {
+    if (QueryAccepts(body, layerMask, hitTriggers) && ShapesOverlap(probe, shapes_[slot])) {
       found.push_back({slot, body.generation});
     }
   });

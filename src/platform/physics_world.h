@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -154,8 +155,6 @@ class PhysicsWorld {
     Vec3 scale{1, 1, 1};
     Vec3 velocity;
     uint64_t userData = 0;
-    WorldShape world;
-    Aabb bounds;
   };
   // A body in the sweep, in sorted order; the sweep axis bounds live in sweepMin_/Max_.
   struct SweepEntry {
@@ -185,6 +184,7 @@ class PhysicsWorld {
   bool QueryAccepts(const Body& b, uint32_t layerMask, bool hitTriggers) const;
 
   void BuildSweep();
+  int StripOf(float v) const;
   void FindPairs();
   void EmitEvents();
   void PushEvent(const Contact& c, ContactPhase phase);
@@ -194,6 +194,9 @@ class PhysicsWorld {
   bool QueryBounds(Aabb* out) const;
 
   std::vector<Body> bodies_;  // slot 0 unused
+  // By slot, apart from the bodies so the sweep reads them densely.
+  std::vector<WorldShape> shapes_;
+  std::vector<Aabb> bounds_;
   std::vector<uint32_t> freeSlots_;
   size_t bodyCount_ = 0;
   Vec3 gravity_{0, -9.81f, 0};
@@ -202,7 +205,7 @@ class PhysicsWorld {
 
   // Sweep and prune state, kept across steps so the sort starts nearly sorted.
   bool membershipDirty_ = true;
-  int axis_ = 0;
+  int axis_ = 0, axisB_ = 1, axisC_ = 2;
   std::vector<SortKey> order_;
   std::vector<uint8_t> scratchMark_;
   std::vector<float> sweepMin_, sweepMax_;
@@ -211,8 +214,17 @@ class PhysicsWorld {
   float maxNormalExtent_ = 0;
   Aabb sweepBounds_;
   std::vector<uint32_t> queryDirty_;
+  // The pair pass works on strips across the second axis (see BuildSweep).
+  static constexpr size_t kMaxStrips = 32;
+  int stripCount_ = 1;
+  float stripOrigin_ = 0, stripScale_ = 0;
+  std::vector<uint32_t> stripStart_, stripCursor_;
+  std::vector<std::pair<uint8_t, uint8_t>> stripSpan_;
+  std::vector<float> stripMin_, stripMax_;
+  std::vector<SweepEntry> stripEntries_;
 
-  std::vector<uint64_t> pairs_;
+  std::vector<uint64_t> pairs_, pairScratch_;
+  std::vector<uint32_t> pairStarts_;
   std::vector<Contact> contacts_, nextContacts_;
   std::vector<ContactEvent> events_;
 };

@@ -25,23 +25,39 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   } else {
     roots_.push_back(&g->transform);
   }
-  if (batchDepth_ > 0) batchCreated_.push_back(g);
+  if (batchDepth_ > 0) batchCreated_.emplace_back(g);
   return g;
 }
 
-void Scene::BeginBatch() { ++batchDepth_; }
+void Scene::BeginBatch() {
+  if (batchDepth_++ == 0) batchFirstSerial_ = nextSerial_;
+}
 
 void Scene::EndBatch() {
   if (batchDepth_ == 0) return;
   if (--batchDepth_ > 0) return;
-  // Awake and enable everything built in the batch, parents before children.
-  std::vector<GameObject*> built;
+  std::vector<Handle<GameObject>> built, changed;
   built.swap(batchCreated_);
-  std::vector<Handle<GameObject>> handles(built.begin(), built.end());
-  for (auto& h : handles)
-    if (GameObject* g = h.Get()) {
-      for (size_t i = 0; i < g->components_.size(); ++i) RefreshComponent(*g->components_[i]);
-    }
+  changed.swap(batchChanged_);
+  const uint64_t first = batchFirstSerial_;
+  // Awake and enable everything built in the batch in creation order, parents before
+  // children: a part built first and parented later waits for the parents built with it.
+  std::vector<Handle<GameObject>> chain;
+  for (auto& h : built) {
+    chain.clear();
+    for (GameObject* g = h.Get(); g && g->serial_ >= first;
+         g = g->transform.parent_ ? &g->transform.parent_->gameObject() : nullptr)
+      chain.emplace_back(g);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+      if (GameObject* g = it->Get()) RefreshComponents(*g);
+  }
+  // Objects from before the batch that it activated, moved or gave components.
+  for (auto& h : changed)
+    if (GameObject* g = h.Get()) Refresh(*g);
+}
+
+void Scene::NoteChangedInBatch(GameObject& g) {
+  if (g.serial_ < batchFirstSerial_) batchChanged_.emplace_back(&g);
 }
 
 void Scene::OnAttached(GameObject& g, Component& c, bool update, bool late, bool fixed) {
@@ -49,8 +65,8 @@ void Scene::OnAttached(GameObject& g, Component& c, bool update, bool late, bool
   if (update) AddToList(kUpdate, c);
   if (late) AddToList(kLate, c);
   if (fixed) AddToList(kFixed, c);
-  if (batchDepth_ == 0) RefreshComponent(c);
   (void)g;
+  RefreshComponent(c);
 }
 
 void Scene::AddToList(List list, Component& c) {
@@ -84,8 +100,12 @@ void Scene::Compact(List list) {
 // [SECTION] activation
 
 void Scene::RefreshComponent(Component& c) {
-  if (c.destroyed_ || batchDepth_ > 0) return;
+  if (c.destroyed_) return;
   GameObject& g = *c.owner_;
+  if (batchDepth_ > 0) {
+    NoteChangedInBatch(g);
+    return;
+  }
   bool active = g.activeInHierarchy() && !g.destroying_;
   if (active && !c.awoken_) {
     c.awoken_ = true;
@@ -114,16 +134,23 @@ void Scene::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) cons
     for (Transform* child : out[i]->transform.children_) out.push_back(&child->gameObject());
 }
 
+void Scene::RefreshComponents(GameObject& g) {
+  // A hook may destroy the object: stop when it is gone.
+  Handle<GameObject> alive(&g);
+  for (size_t i = 0; alive.Get() && i < g.components_.size(); ++i)
+    RefreshComponent(*g.components_[i]);
+}
+
 void Scene::Refresh(GameObject& root) {
-  if (batchDepth_ > 0) return;
+  if (batchDepth_ > 0) {
+    NoteChangedInBatch(root);
+    return;
+  }
   std::vector<GameObject*> subtree;
   CollectSubtree(root, subtree);
   std::vector<Handle<GameObject>> handles(subtree.begin(), subtree.end());
-  for (auto& h : handles) {
-    GameObject* g = h.Get();
-    if (!g) continue;
-    for (size_t i = 0; i < g->components_.size(); ++i) RefreshComponent(*g->components_[i]);
-  }
+  for (auto& h : handles)
+    if (GameObject* g = h.Get()) RefreshComponents(*g);
 }
 
 void Scene::Reparent(GameObject& g, GameObject* newParent) {
@@ -132,7 +159,6 @@ void Scene::Reparent(GameObject& g, GameObject* newParent) {
   from.erase(std::remove(from.begin(), from.end(), &t), from.end());
   t.parent_ = newParent ? &newParent->transform : nullptr;
   (newParent ? newParent->transform.children_ : roots_).push_back(&t);
-  Refresh(g);
 }
 
 // [SECTION] destruction
@@ -140,12 +166,12 @@ void Scene::Reparent(GameObject& g, GameObject* newParent) {
 void Scene::Destroy(GameObject* g) {
   if (!g || g->destroying_) return;
   g->destroying_ = true;
-  destroyQueue_.push_back(g);
+  destroyQueue_.emplace_back(g);
 }
 
 void Scene::Destroy(Component* c) {
   if (!c || c->destroyed_) return;
-  componentDestroyQueue_.push_back(c);
+  componentDestroyQueue_.emplace_back(c);
 }
 
 void Scene::FinishDestroy(Component* c) {
@@ -178,6 +204,10 @@ void Scene::FinishDestroy(GameObject* root) {
     }
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
     for (size_t i = (*it)->components_.size(); i-- > 0;) FinishDestroy((*it)->components_[i].get());
+  // Components about to be freed must not stay queued for Start.
+  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                     [](Component* c) { return c->destroyed_; }),
+                      pendingStart_.end());
   // Unlink the root; the rest go with it.
   Transform& t = root->transform;
   auto& from = t.parent_ ? t.parent_->children_ : roots_;
@@ -204,16 +234,16 @@ void Scene::FlushDestroyed() {
   // OnDestroy may destroy more: loop until both queues are empty.
   bool loneDestroyed = false;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-    std::vector<Component*> comps;
+    // An earlier round may have freed a queued component with its object.
+    std::vector<Handle<Component>> comps;
     comps.swap(componentDestroyQueue_);
     loneDestroyed = loneDestroyed || !comps.empty();
-    for (Component* c : comps)
-      if (!c->owner_->destroying_) FinishDestroy(c);
-    std::vector<GameObject*> objs;
+    for (auto& h : comps)
+      if (Component* c = h.Get(); c && !c->owner_->destroying_) FinishDestroy(c);
+    std::vector<Handle<GameObject>> objs;
     objs.swap(destroyQueue_);
     // A child queued with its parent goes with the parent.
-    std::vector<Handle<GameObject>> handles(objs.begin(), objs.end());
-    for (auto& h : handles) {
+    for (auto& h : objs) {
       GameObject* g = h.Get();
       if (!g) continue;
       bool ancestorQueued = false;
@@ -233,18 +263,20 @@ void Scene::FlushDestroyed() {
                                [](const std::unique_ptr<Component>& c) { return c->destroyed_; }),
                 comps.end());
   }
-  for (int l = 0; l < 4; ++l)
-    if (lists_[l].holes > 0) Compact(static_cast<List>(l));
+  // A pass in progress (a scene loaded from Update) walks the lists by index: compact later.
+  if (passDepth_ == 0)
+    for (int l = 0; l < 4; ++l)
+      if (lists_[l].holes > 0) Compact(static_cast<List>(l));
   flushing_ = false;
 }
 
 void Scene::DestroyImmediate(GameObject* g) {
-  if (!g) return;
-  g->destroying_ = true;
+  // Inside a flush, an object already on its way out leaves with that flush.
+  if (!g || (flushing_ && g->destroying_)) return;
+  // Only this object goes now: what others queued still leaves at the end of the frame.
   bool wasFlushing = flushing_;
-  flushing_ = false;
-  destroyQueue_.push_back(g);
-  FlushDestroyed();
+  flushing_ = true;
+  FinishDestroy(g);
   flushing_ = wasFlushing;
 }
 
@@ -265,10 +297,22 @@ void Scene::Clear() {
 
 // [SECTION] passes
 
+namespace {
+// Marks a pass over the dispatch lists, which must not be compacted while it runs.
+struct PassScope {
+  explicit PassScope(int& depth) : depth_(depth) { ++depth_; }
+  ~PassScope() { --depth_; }
+  int& depth_;
+};
+}  // namespace
+
 void Scene::RunStart() {
-  std::vector<Component*> batch;
-  batch.swap(pendingStart_);
-  for (Component* c : batch) {
+  // Handles: a Start may destroy a behaviour queued after it right away.
+  std::vector<Handle<Component>> batch(pendingStart_.begin(), pendingStart_.end());
+  pendingStart_.clear();
+  for (auto& h : batch) {
+    Component* c = h.Get();
+    if (!c) continue;
     c->pendingStart_ = false;
     if (c->destroyed_ || c->started_) continue;
     if (!c->onEnabled_) continue;  // enabling again queues it again
@@ -278,6 +322,7 @@ void Scene::RunStart() {
 }
 
 void Scene::RunUpdate() {
+  PassScope pass(passDepth_);
   auto& items = lists_[kUpdate].items;
   const size_t n = items.size();
   for (size_t i = 0; i < n; ++i) {
@@ -287,6 +332,7 @@ void Scene::RunUpdate() {
 }
 
 void Scene::RunLateUpdate() {
+  PassScope pass(passDepth_);
   auto& items = lists_[kLate].items;
   const size_t n = items.size();
   for (size_t i = 0; i < n; ++i) {
@@ -296,6 +342,7 @@ void Scene::RunLateUpdate() {
 }
 
 void Scene::RunFixedUpdate() {
+  PassScope pass(passDepth_);
   auto& items = lists_[kFixed].items;
   const size_t n = items.size();
   for (size_t i = 0; i < n; ++i) {
@@ -305,6 +352,7 @@ void Scene::RunFixedUpdate() {
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
+  PassScope pass(passDepth_);
   auto& items = lists_[kAll].items;
   const size_t n = items.size();
   for (size_t i = 0; i < n; ++i)
@@ -312,6 +360,7 @@ void Scene::BroadcastApplicationPause(bool paused) {
 }
 
 void Scene::BroadcastApplicationQuit() {
+  PassScope pass(passDepth_);
   auto& items = lists_[kAll].items;
   const size_t n = items.size();
   for (size_t i = 0; i < n; ++i)

@@ -86,10 +86,14 @@ class Scene {
     size_t holes = 0;
   };
 
+  // Links the object under newParent; the caller refreshes its activity afterwards.
   void Reparent(GameObject& object, GameObject* newParent);
   void OnAttached(GameObject& object, Component& c, bool update, bool late, bool fixed);
   void Refresh(GameObject& root);
   void RefreshComponent(Component& c);
+  void RefreshComponents(GameObject& g);
+  // Inside a batch: an object from before it changed; refreshed when the batch ends.
+  void NoteChangedInBatch(GameObject& g);
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
   void AddToList(List list, Component& c);
   void RemoveFromLists(Component& c);
@@ -99,15 +103,19 @@ class Scene {
 
   std::vector<Transform*> roots_;
   std::vector<std::unique_ptr<GameObject>> owned_;  // unordered; index kept per object
-  std::vector<GameObject*> batchCreated_;
-  std::vector<GameObject*> destroyQueue_;
-  std::vector<Component*> componentDestroyQueue_;
+  // Handles, not pointers: an object may be freed (DestroyImmediate) while it is queued.
+  std::vector<Handle<GameObject>> batchCreated_;
+  std::vector<Handle<GameObject>> batchChanged_;
+  std::vector<Handle<GameObject>> destroyQueue_;
+  std::vector<Handle<Component>> componentDestroyQueue_;
   std::vector<Component*> pendingStart_;
   DispatchList lists_[4];
   Scheduler* scheduler_ = nullptr;
   uint64_t nextSerial_ = 1;
+  uint64_t batchFirstSerial_ = 0;  // objects from this serial on were built in the batch
   size_t objectCount_ = 0;
   int batchDepth_ = 0;
+  int passDepth_ = 0;  // inside a pass the dispatch lists keep their indices
   bool flushing_ = false;
 };
 

@@ -28,10 +28,22 @@ Sequence& Sequence::Do(std::function<void()> a) {
   return *this;
 }
 
+// An object that is not active, or on its way out, takes no delayed work: its teardown
+// hooks would otherwise leave calls behind that run after it is freed.
+static bool TakesWork(const Component* owner) {
+  return owner && !owner->destroyed() && !owner->gameObject().destroying() &&
+         owner->gameObject().activeInHierarchy();
+}
+
+void Scheduler::SetClock(double scaledTime, double unscaledTime, uint64_t frame) {
+  scaledNow_ = scaledTime;
+  unscaledNow_ = unscaledTime;
+  frame_ = frame;
+}
+
 void Scheduler::Invoke(Component* owner, std::string name, float delay, float repeat,
                        std::function<void()> fn) {
-  // An object that is not active takes no delayed calls.
-  if (!owner || !owner->gameObject().activeInHierarchy()) return;
+  if (!TakesWork(owner)) return;
   invokes_.push_back({owner, std::move(name), scaledNow_ + std::max(0.0f, delay), repeat,
                       nextOrder_++, std::move(fn)});
 }
@@ -50,7 +62,7 @@ bool Scheduler::IsInvoking(const Component* owner, std::string_view name) const 
 Sequence& Scheduler::StartSequence(Component* owner) {
   auto s = std::make_unique<Sequence>();
   s->owner_ = owner;
-  if (!owner || !owner->gameObject().activeInHierarchy()) s->stopped_ = true;
+  if (!TakesWork(owner)) s->stopped_ = true;
   sequences_.push_back(std::move(s));
   return *sequences_.back();
 }
@@ -70,9 +82,7 @@ void Scheduler::DestroyAfter(GameObject* object, float delay) {
 }
 
 void Scheduler::Tick(double scaledTime, double unscaledTime, uint64_t frame, Scene& scene) {
-  scaledNow_ = scaledTime;
-  unscaledNow_ = unscaledTime;
-  frame_ = frame;
+  SetClock(scaledTime, unscaledTime, frame);
   ticking_ = true;
 
   // Delayed calls due now, earliest first; calls added while running wait a frame.

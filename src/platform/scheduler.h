@@ -57,6 +57,10 @@ class Scheduler {
   void DestroyAfter(GameObject* object, float delay);
   size_t PendingCount() const { return invokes_.size() + sequences_.size(); }
 
+  // The frame's clocks, set when a frame starts: delays asked for during the frame count
+  // from this frame's time, not from the last tick's.
+  void SetClock(double scaledTime, double unscaledTime, uint64_t frame);
+
   // Runs what is due. Times are the engine's scaled and unscaled clocks.
   void Tick(double scaledTime, double unscaledTime, uint64_t frame, Scene& scene);
   void Clear();

@@ -38,12 +38,16 @@ Mat4 Transform::localToWorldMatrix() const {
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
+// Level by level, as the matrices compose: a per-axis world scale would be wrong under a
+// stretched parent with turned children.
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  return position() + rotation() * Scale(lossyScale(), local);
+  Vec3 inParent = localPosition + localRotation * Scale(localScale, local);
+  return parent_ ? parent_->TransformPoint(inParent) : inParent;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  return SafeDivide(rotation().Inverse() * (world - position()), lossyScale());
+  Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+  return SafeDivide(localRotation.Inverse() * (inParent - localPosition), localScale);
 }
 
 void Transform::Translate(Vec3 delta, Space space) {
@@ -85,6 +89,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetRotation(wr);
     localScale = parent_ ? SafeDivide(ws, parent_->lossyScale()) : ws;
   }
+  // Hooks run by the change of activity see the values the object keeps.
+  owner_->scene().Refresh(*owner_);
 }
 
 Transform* Transform::GetChild(int index) const {

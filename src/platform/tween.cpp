@@ -18,6 +18,11 @@ static float ShortAngle(float d) {
   return d;
 }
 
+bool Tween::TargetGone() const {
+  if (kind == TweenKind::Float && target.id().IsNone()) return false;
+  return !target;
+}
+
 void Tween::Begin() {
   begun_ = true;
   if (kind == TweenKind::Float) {
@@ -94,7 +99,7 @@ bool Tween::Advance(float dt) {
     delayLeft_ = 0;
   }
   if (!begun_) Begin();
-  if (kind != TweenKind::Float && !target) return true;
+  if (TargetGone()) return true;
   elapsed_ += dt;
   for (;;) {
     float p = duration > 0 ? elapsed_ / duration : 1.0f;
@@ -155,40 +160,41 @@ Tween& TweenService::To(std::function<float()> getter, std::function<void(float)
   return t;
 }
 
+void TweenService::KillOne(Tween& t, bool complete) {
+  t.killed_ = true;
+  if (!complete) return;
+  if (!t.begun_) t.Begin();
+  // An even number of yoyo loops comes back to the start.
+  t.Apply(t.loopType == LoopType::Yoyo && std::max(1, t.loops) % 2 == 0 ? 0.0f : 1.0f);
+  if (t.onComplete && !t.TargetGone()) {
+    auto fn = t.onComplete;
+    fn();
+  }
+}
+
+// Only the tweens there at the call: a completion callback that starts the next tween of
+// a chain keeps it.
 int TweenService::Kill(GameObject* target, bool complete) {
+  if (!target) return 0;
   int n = 0;
-  for (size_t i = 0; i < tweens_.size(); ++i) {
+  const size_t count = tweens_.size();
+  for (size_t i = 0; i < count; ++i) {
     Tween& t = *tweens_[i];
-    if (!t.active() || t.target.Get() != target || !target) continue;
+    if (!t.active() || t.target.Get() != target) continue;
     ++n;
-    t.killed_ = true;
-    if (complete) {
-      if (!t.begun_) t.Begin();
-      t.Apply(t.loopType == LoopType::Yoyo && t.loops % 2 == 0 ? 0.0f : 1.0f);
-      if (t.onComplete) {
-        auto fn = t.onComplete;
-        fn();
-      }
-    }
+    KillOne(t, complete);
   }
   return n;
 }
 
 int TweenService::KillById(const std::string& id, bool complete) {
   int n = 0;
-  for (size_t i = 0; i < tweens_.size(); ++i) {
+  const size_t count = tweens_.size();
+  for (size_t i = 0; i < count; ++i) {
     Tween& t = *tweens_[i];
     if (!t.active() || t.id != id) continue;
     ++n;
-    t.killed_ = true;
-    if (complete) {
-      if (!t.begun_) t.Begin();
-      t.Apply(1.0f);
-      if (t.onComplete) {
-        auto fn = t.onComplete;
-        fn();
-      }
-    }
+    KillOne(t, complete);
   }
   return n;
 }
@@ -214,8 +220,7 @@ void TweenService::Tick(float scaledDt, float unscaledDt) {
     if (!t->active()) continue;
     if (t->Advance(t->unscaled ? unscaledDt : scaledDt)) {
       t->done_ = true;
-      bool targetGone = t->kind != TweenKind::Float && !t->target;
-      if (t->onComplete && !targetGone) {
+      if (t->onComplete && !t->TargetGone()) {
         auto fn = t->onComplete;
         fn();
       }

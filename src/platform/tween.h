@@ -89,6 +89,8 @@ class Tween {
  private:
   friend class TweenService;
   bool Advance(float dt);  // true when finished
+  // A tween made for an object ends with it; a float tween made for none runs on its own.
+  bool TargetGone() const;
   void Begin();
   void Apply(float eased);
   Vec3 from, to;
@@ -122,6 +124,7 @@ class TweenService {
 
  private:
   Tween& Add(TweenKind kind, GameObject* target, Vec3 to, float duration);
+  static void KillOne(Tween& t, bool complete);
   std::vector<std::unique_ptr<Tween>> tweens_;
   uint64_t nextSerial_ = 1;
 };

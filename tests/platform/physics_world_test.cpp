@@ -575,7 +575,7 @@ class CrossCheck {
     for (size_t i = 1; i < ids_.size(); ++i) {
       PhysicsBodyId id = ids_[i];
       Vec3 p = world_.Position(id) + vel_[i];
-      if (std::fabs(p.x) > 16) vel_[i].x = -vel_[i].x;
+      if (std::fabs(p.x) > 22) vel_[i].x = -vel_[i].x;
       if (std::fabs(p.z) > 22) vel_[i].z = -vel_[i].z;
       Quat r = world_.Rotation(id);
       if (rng_.Chance(0.3f)) r = Quat::AngleAxis(rng_.Range(-20, 20), {0, 1, 0}) * r;
@@ -592,6 +592,16 @@ class CrossCheck {
       Add();
     }
     if (rng_.Chance(0.1f)) world_.SetLayerCollision(0, 2, rng_.Chance(0.5f));
+  }
+
+  void Transpose() {
+    for (size_t i = 0; i < ids_.size(); ++i) {
+      PhysicsBodyId id = ids_[i];
+      Vec3 p = world_.Position(id);
+      world_.SetPose(id, {p.z, p.y, p.x}, Quat::AngleAxis(90, {0, 1, 0}) * world_.Rotation(id),
+                     world_.Scale(id));
+      std::swap(vel_[i].x, vel_[i].z);
+    }
   }
 
   std::set<PairState> BruteForcePairs() const {
@@ -651,6 +661,8 @@ TEST(PhysicsWorldCrossCheck, BroadphaseMatchesAllPairsEveryStep) {
   size_t seen = 0, mismatchedSteps = 0, badEvents = 0;
   for (int step = 0; step < 120; ++step) {
     scene.Mutate();
+    // Halfway, turn the field a quarter: the sweep changes axis and re-sorts everything.
+    if (step == 60) scene.Transpose();
     scene.world_.Step(0.02f);
     std::set<PairState> expected = scene.BruteForcePairs();
     std::set<PairState> current, begun, ended, stayed;

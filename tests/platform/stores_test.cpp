@@ -438,7 +438,7 @@ constexpr int kPrefWritesPerRound = kPrefKeys + 1;
 
 std::string Pad(int n) {
   return std::to_string(n) + ":" +
-         std::string(20000 + n % 13 * 500, static_cast<char>('a' + n % 26));
+         std::string(6000 + n % 13 * 500, static_cast<char>('a' + n % 26));
 }
 
 // Pref write w (from 1): in round n = (w - 1) / 5 + 1 the first write sets "pad" to Pad(n),
@@ -504,9 +504,18 @@ struct Report {
   _exit(0);
 }
 
+// Removes a temporary folder also when an assertion ends the test early.
+struct FolderGuard {
+  fs::path path;
+  ~FolderGuard() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
 TEST(StoreKill, KilledWriterLeavesWholeFiles) {
-  fs::path root = MakeTempFolder();
-  fs::path folder = root / "data";
+  FolderGuard root{MakeTempFolder()};
+  fs::path folder = root.path / "data";
   Random random(20240607);
   int lastPref = 0, lastSave = 0;
   int caughtBetween = 0;  // kills that landed after a write finished but before its report
@@ -559,8 +568,6 @@ TEST(StoreKill, KilledWriterLeavesWholeFiles) {
   }
   EXPECT_GE(lastPref, 60);
   RecordProperty("killsAfterUnreportedWrite", caughtBetween);
-  std::error_code ec;
-  fs::remove_all(root, ec);
 }
 
 }  // namespace

@@ -59,6 +59,9 @@ std::vector<ScreenPointResolver>& WorldResolvers() {
 }
 
 constexpr float kRefW = 1080, kRefH = 1920;
+// Beyond these a count of frames no longer fits the runner's counters.
+constexpr float kMaxSeconds = 1e6f;
+constexpr float kMaxFrames = 1e9f;
 
 }  // namespace
 
@@ -104,10 +107,12 @@ std::optional<Script> ParseScript(std::string_view text, std::string file, Scrip
       case ScriptCommand::Op::Drag:
       case ScriptCommand::Op::DragObject:
         if (cmd.numbers.back() < 0) return fail("seconds must not be negative");
+        if (cmd.numbers.back() > kMaxSeconds) return fail("seconds must be at most 1000000");
         break;
       case ScriptCommand::Op::Frames:
         if (cmd.numbers[0] < 0 || cmd.numbers[0] != std::floor(cmd.numbers[0]))
           return fail("frames takes a whole number of frames");
+        if (cmd.numbers[0] > kMaxFrames) return fail("frames takes at most 1000000000 frames");
         break;
       case ScriptCommand::Op::Key:
         if (cmd.words[0] != "space" && cmd.words[0] != "escape")

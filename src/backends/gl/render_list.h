@@ -1,0 +1,61 @@
+// What one frame draws in the 3D view, gathered from the scene before any GL call: model
+// parts grouped by primitive (one instanced draw each), see-through parts sorted far to
+// near, blob shadows, particle billboards and the ribbons of trails and lines.
+#pragma once
+
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/model.h"
+#include "platform/render_settings.h"
+
+namespace zd {
+
+// Per-instance data of a model part, laid out as the model shader's instance attributes.
+struct ModelInstance {
+  float rows[12];   // the first three rows of the part's world matrix
+  float color[4];   // tinted colour
+  float flash[4];   // flash colour and amount
+  float emissive;   // 1: unlit
+  float pad;
+};
+
+struct TransparentPart {
+  PrimitiveType type;
+  float depth;  // along the camera's view, for sorting
+  ModelInstance instance;
+};
+
+struct BlobShadow {
+  float position[3];  // on the ground
+  float radius;
+  float opacity;
+};
+
+struct Billboard {
+  float position[3];
+  float size;      // world units across
+  float color[4];
+  float softness;  // 1: soft puff, 0: a crisp disc (line joints)
+  float pad[3];
+};
+
+struct RibbonVertex {
+  float position[3];
+  float color[4];
+};
+
+struct RenderList {
+  std::vector<ModelInstance> opaque[kPrimitiveTypeCount];
+  std::vector<TransparentPart> transparent;
+  std::vector<BlobShadow> shadows;
+  std::vector<Billboard> billboards;
+  std::vector<RibbonVertex> ribbons;  // triangles
+  Environment environment;            // a copy of the scene's
+  int culledParts = 0;
+
+  void Clear();
+  size_t opaqueCount() const;
+};
+
+}  // namespace zd

@@ -1,0 +1,23 @@
+#include "session/economy_tuning.h"
+
+#include "persistence/json_fields.h"
+#include "platform/log.h"
+
+namespace game {
+
+EconomyTuning EconomyTuning::FromJson(const nlohmann::json& root) {
+  EconomyTuning t;
+  if (!root.is_object()) return t;
+  auto section = root.find("economy");
+  if (section == root.end()) return t;
+  if (!section->is_object()) {
+    zd::Log::Error("tuning: \"economy\" is not an object; the defaults are kept");
+    return t;
+  }
+  if (auto it = section->find("baseCoinNum"); it != section->end())
+    if (!json_fields::ReadInt32(*it, t.baseCoinNum))
+      zd::Log::Error("tuning: economy.baseCoinNum is not a 32-bit integer; the default is kept");
+  return t;
+}
+
+}  // namespace game

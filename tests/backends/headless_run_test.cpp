@@ -1,0 +1,264 @@
+// The headless runner: in process, and the real binary run twice for byte-equal dumps.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backends/null/headless_loop.h"
+#include "platform/engine.h"
+
+namespace zd {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, removed afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "zd-headless-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+void Write(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// [SECTION] in process
+
+class Counter : public Behaviour {
+ public:
+  int updates = 0, quits = 0;
+  void Update() override { ++updates; }
+  void OnApplicationQuit() override { ++quits; }
+  void Describe(nlohmann::ordered_json& out) const override { out["updates"] = updates; }
+};
+
+class InProcess : public ::testing::Test {
+ protected:
+  void SetUp() override { counter = engine.scene.CreateObject("counter")->AddComponent<Counter>(); }
+  std::optional<Script> Parse(const std::string& text) {
+    ScriptError error;
+    std::optional<Script> s = ParseScript(text, "run.txt", error);
+    EXPECT_TRUE(s.has_value()) << error.Message();
+    return s;
+  }
+  Engine engine;
+  Counter* counter = nullptr;
+  std::ostringstream out, err;
+};
+
+TEST_F(InProcess, FramesBoundTheRunAndQuitRunsOnce) {
+  AppOptions o;
+  o.frames = 5;
+  HeadlessResult r = RunHeadless(engine, o, std::nullopt, out, err);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.frames, 5);
+  EXPECT_EQ(counter->updates, 5);
+  EXPECT_EQ(counter->quits, 1);
+  EXPECT_TRUE(engine.quitDone());
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(InProcess, WithoutFramesOrScriptOneSecondRuns) {
+  HeadlessResult r = RunHeadless(engine, AppOptions{}, std::nullopt, out, err);
+  EXPECT_EQ(r.frames, 60);
+}
+
+TEST_F(InProcess, ScriptEndsTheRunUnlessFramesAreGiven) {
+  HeadlessResult r = RunHeadless(engine, AppOptions{}, Parse("wait 0.1\ntap 10 10\n"), out, err);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.frames, 6 + 2);
+}
+
+TEST_F(InProcess, FramesOutlastAShorterScript) {
+  AppOptions o;
+  o.frames = 20;
+  HeadlessResult r = RunHeadless(engine, o, Parse("wait 0.1\n"), out, err);
+  EXPECT_EQ(r.frames, 20);
+}
+
+TEST_F(InProcess, GameAskingToQuitEndsTheRun) {
+  struct Quitter : Behaviour {
+    void Update() override {
+      if (Engine::Get().time.frameCount == 3) Engine::Get().RequestQuit();
+    }
+  };
+  engine.scene.CreateObject("quitter")->AddComponent<Quitter>();
+  AppOptions o;
+  o.frames = 100;
+  HeadlessResult r = RunHeadless(engine, o, std::nullopt, out, err);
+  EXPECT_EQ(r.frames, 4);
+  EXPECT_EQ(counter->quits, 1);
+}
+
+TEST_F(InProcess, ScriptErrorExitsWithOneAndNamesTheLine) {
+  HeadlessResult r =
+      RunHeadless(engine, AppOptions{}, Parse("wait 0.05\nprint nobody\n"), out, err);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.frames, 3);
+  EXPECT_EQ(err.str(), "run.txt:2: no object \"nobody\"\n");
+  EXPECT_EQ(counter->quits, 1);  // still leaves through the quit path
+}
+
+TEST_F(InProcess, DumpHoldsTheScene) {
+  TempFolder dir;
+  AppOptions o;
+  o.frames = 2;
+  o.dump = (dir / "dump.json").string();
+  engine.scene.CreateObject("child", &counter->transform())->transform.localPosition = {1, 2, 3};
+  ASSERT_EQ(RunHeadless(engine, o, std::nullopt, out, err).exitCode, 0);
+  nlohmann::json dump = nlohmann::json::parse(ReadAll(dir / "dump.json"));
+  EXPECT_EQ(dump["frame"], 2);
+  ASSERT_EQ(dump["objects"].size(), 1u);
+  EXPECT_EQ(dump["objects"][0]["name"], "counter");
+  EXPECT_EQ(dump["objects"][0]["components"][0]["type"], "Counter");
+  EXPECT_EQ(dump["objects"][0]["components"][0]["updates"], 2);
+  EXPECT_EQ(dump["objects"][0]["children"][0]["position"], nlohmann::json::parse("[1.0,2.0,3.0]"));
+}
+
+TEST_F(InProcess, UnwritableDumpFails) {
+  TempFolder dir;
+  AppOptions o;
+  o.frames = 1;
+  o.dump = (dir / "no-such-folder" / "dump.json").string();
+  HeadlessResult r = RunHeadless(engine, o, std::nullopt, out, err);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(err.str().find("no-such-folder"), std::string::npos);
+}
+
+// [SECTION] the binary
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+RunResult RunBinary(const TempFolder& dir, const std::string& args) {
+  const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+  std::string cmd = std::string("'") + ZANDROVE_BINARY + "' " + args + " >'" + out.string() +
+                    "' 2>'" + err.string() + "'";
+  int status = std::system(cmd.c_str());
+  RunResult r;
+  if (status != -1 && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  r.out = ReadAll(out);
+  r.err = ReadAll(err);
+  return r;
+}
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+TEST(Binary, SameSeedAndScriptGiveByteEqualDumps) {
+  TempFolder dir;
+  Write(dir / "run.txt",
+        "# a short session\n"
+        "wait 0.5\n"
+        "tap 540 960\n"
+        "drag 100 1700 900 300 0.5\n"
+        "key escape\n");
+  auto run = [&](const std::string& dump, int seed) {
+    fs::create_directories(dir / ("data-" + dump));
+    return RunBinary(dir, "--headless --seed " + std::to_string(seed) +
+                              " --clock '2024-05-06 07:08:09' --frames 400 --script " +
+                              Quoted(dir / "run.txt") + " --data-dir " +
+                              Quoted(dir / ("data-" + dump)) + " --dump " + Quoted(dir / dump));
+  };
+  RunResult a = run("a.json", 7);
+  ASSERT_EQ(a.exitCode, 0) << a.err;
+  RunResult b = run("b.json", 7);
+  ASSERT_EQ(b.exitCode, 0) << b.err;
+  std::string first = ReadAll(dir / "a.json"), second = ReadAll(dir / "b.json");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first, second);
+  nlohmann::json dump = nlohmann::json::parse(first);
+  EXPECT_EQ(dump["frame"], 400);
+  EXPECT_FALSE(dump["objects"].empty());
+
+  // The seed reaches the game: another one gives another state.
+  RunResult c = run("c.json", 8);
+  ASSERT_EQ(c.exitCode, 0) << c.err;
+  EXPECT_NE(ReadAll(dir / "c.json"), first);
+}
+
+TEST(Binary, UnknownFlagExitsWithTwo) {
+  TempFolder dir;
+  RunResult r = RunBinary(dir, "--headless --warp 9");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("unknown option \"--warp\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("usage:"), std::string::npos);
+}
+
+TEST(Binary, HelpExitsWithZero) {
+  TempFolder dir;
+  RunResult r = RunBinary(dir, "--help");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("--headless"), std::string::npos);
+}
+
+TEST(Binary, ScriptErrorsExitWithOneNamingFileAndLine) {
+  TempFolder dir;
+  struct Case {
+    const char* name;
+    const char* text;
+    std::string expected;  // after the path
+  };
+  const Case cases[] = {
+      {"parse", "wait 0.1\n\nfly away\n", ":3: unknown command \"fly\""},
+      {"run", "wait 0.1\nprint nobody\n", ":2: no object \"nobody\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path script = dir / (std::string(c.name) + ".txt");
+    Write(script, c.text);
+    RunResult r = RunBinary(dir, "--headless --clock '2024-05-06 07:08:09' --data-dir " +
+                                     Quoted(dir / "data") + " --script " + Quoted(script));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(script.string() + c.expected), std::string::npos) << r.err;
+  }
+  RunResult missing = RunBinary(dir, "--headless --script " + Quoted(dir / "absent.txt"));
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("absent.txt"), std::string::npos) << missing.err;
+}
+
+TEST(Binary, PrintWritesOneJsonLine) {
+  TempFolder dir;
+  Write(dir / "print.txt", "wait 0.25\nprint walker0\n");
+  RunResult r = RunBinary(dir, "--headless --clock '2024-05-06 07:08:09' --data-dir " +
+                                   Quoted(dir / "data") + " --script " + Quoted(dir / "print.txt"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  ASSERT_EQ(r.out.back(), '\n');
+  nlohmann::json line = nlohmann::json::parse(r.out);
+  EXPECT_EQ(line["name"], "walker0");
+  EXPECT_EQ(line["position"].size(), 3u);
+  EXPECT_FALSE(line.contains("children"));
+}
+
+}  // namespace
+}  // namespace zd
