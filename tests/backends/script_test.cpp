@@ -31,6 +31,9 @@ struct BadScript {
   const char* reason;
 };
 
+// Failure messages name the case.
+void PrintTo(const BadScript& c, std::ostream* os) { *os << c.name; }
+
 class ScriptErrors : public ::testing::TestWithParam<BadScript> {};
 
 TEST_P(ScriptErrors, NameTheLineAndTheFault) {
@@ -170,6 +173,9 @@ struct BadOptions {
   std::vector<std::string> args;
   const char* error;
 };
+
+// Failure messages name the case.
+void PrintTo(const BadOptions& c, std::ostream* os) { *os << c.name; }
 
 class OptionErrors : public ::testing::TestWithParam<BadOptions> {};
 
@@ -311,6 +317,9 @@ struct RuntimeFault {
   const char* text;
   const char* message;
 };
+
+// Failure messages name the case.
+void PrintTo(const RuntimeFault& c, std::ostream* os) { *os << c.name; }
 
 class ScriptRuntimeErrors : public Playing, public ::testing::WithParamInterface<RuntimeFault> {};
 

@@ -82,6 +82,7 @@ TEST(Rotation, SlerpAndAngle) {
   EXPECT_TRUE(SameRotation(Slerp(a, b, 1), b));
   EXPECT_TRUE(SameRotation(Slerp(a, b, 0.5f), Quat::Euler(0, 45, 0)));
   EXPECT_NEAR(Angle(a, b), 90, 1e-3);
+  EXPECT_EQ(Angle(b, b), 0);
   // The two signs of one rotation are no angle apart.
   EXPECT_NEAR(Angle(b, Quat{-b.x, -b.y, -b.z, -b.w}), 0, 1e-2);
 }
@@ -110,6 +111,9 @@ struct CameraCase {
   Vec3 position, euler;
   bool orthographic;
 };
+
+// Failure messages name the case.
+void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.name; }
 
 class CameraSpaces : public ::testing::TestWithParam<CameraCase> {
  protected:

@@ -28,6 +28,9 @@ struct Pose {
   Vec3 position, euler, scale;
 };
 
+// Failure messages name the case.
+void PrintTo(const Pose& c, std::ostream* os) { *os << c.name; }
+
 const Pose kParents[] = {
     {"Identity", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
     {"TurnedAndScaled", {1, 2, 3}, {0, 90, 0}, {2, 2, 2}},
@@ -117,6 +120,9 @@ struct ReparentCase {
   const char* name;
   bool worldPositionStays;
 };
+
+// Failure messages name the case.
+void PrintTo(const ReparentCase& c, std::ostream* os) { *os << c.name; }
 
 class Reparent : public ::testing::TestWithParam<ReparentCase> {};
 

@@ -52,6 +52,9 @@ struct PhaseCase {
   std::vector<Expect> frames;
 };
 
+// Failure messages name the case.
+void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<Expect> kPressMoveHoldRelease = {
     {{{Feed::Down, {100, 200}}}, true, TouchPhase::Began, {100, 200}, {0, 0}},
     {{{Feed::Move, {110, 190}}}, true, TouchPhase::Moved, {110, 190}, {10, -10}},

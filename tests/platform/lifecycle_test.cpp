@@ -460,6 +460,9 @@ struct FixedCase {
   int steps;
 };
 
+// Failure messages name the case.
+void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.name; }
+
 class FixedStep : public ::testing::TestWithParam<FixedCase> {};
 
 TEST_P(FixedStep, AccumulatorCountsScaledTime) {

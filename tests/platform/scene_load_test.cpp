@@ -113,6 +113,24 @@ TEST_F(SceneLoad, LoadIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(Take(), (Strings{"keeper.LateUpdate", "keeperChild.LateUpdate", "fresh.LateUpdate"}));
 }
 
+// Loading at once from inside Update (start-up code, tests) must leave the pass in progress
+// sound: the old objects drop out of it, the new ones wait for the next frame.
+TEST_F(SceneLoad, LoadNowDuringUpdateKeepsThePassSound) {
+  ASSERT_TRUE(engine.LoadSceneNow("first"));
+  Step();
+  Take();
+  Noter* keeper = engine.scene.Find("keeper")->GetComponent<Noter>();
+  keeper->onUpdate = [&] {
+    engine.LoadSceneNow("second");
+    keeper->onUpdate = nullptr;
+  };
+  Step();
+  EXPECT_EQ(Take(), (Strings{"plainChild.OnDestroy", "plain.OnDestroy", "fresh.Awake",
+                             "keeper.LateUpdate", "keeperChild.LateUpdate"}));
+  Step();
+  EXPECT_EQ(Take(), (Strings{"keeper.LateUpdate", "keeperChild.LateUpdate", "fresh.LateUpdate"}));
+}
+
 TEST_F(SceneLoad, SurvivorsKeepTheirDelayedWorkAndTheRestLoseIt) {
   ASSERT_TRUE(engine.LoadSceneNow("first"));
   Step();

@@ -61,6 +61,9 @@ struct InvokeCase {
   uint64_t framesLater;  // at 60 frames a second
 };
 
+// Failure messages name the case.
+void PrintTo(const InvokeCase& c, std::ostream* os) { *os << c.name; }
+
 class InvokeTiming : public Delayed, public ::testing::WithParamInterface<InvokeCase> {};
 
 TEST_P(InvokeTiming, FiresOnceAtTheFrameTheDelayEnds) {

@@ -63,6 +63,9 @@ struct KillCase {
   int expectedCallbacks;
 };
 
+// Failure messages name the case.
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+
 class TweenKill : public Tweens, public ::testing::WithParamInterface<KillCase> {};
 
 TEST_P(TweenKill, StopsWhereItIsOrJumpsToTheEnd) {
@@ -146,6 +149,9 @@ struct LoopCase {
   float atEnd;
 };
 
+// Failure messages name the case.
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
+
 class TweenLoops : public Tweens, public ::testing::WithParamInterface<LoopCase> {};
 
 TEST_P(TweenLoops, EndWhereTheLastLoopEnds) {
@@ -204,12 +210,14 @@ TEST_F(Tweens, TweenOfADestroyedTargetStopsQuietly) {
           2, 1, g)
       .OnComplete([&] { ++completed; });
   Step(10);
-  const int setsBefore = sets;
-  EXPECT_GT(setsBefore, 0);
+  EXPECT_GT(sets, 0);
   engine.Destroy(g);
+  Step();  // the object lives to the end of this frame
+  EXPECT_TRUE(h.IsNone());
+  const int setsWhileAlive = sets;
   Step(90);
   EXPECT_EQ(completed, 0);
-  EXPECT_EQ(sets, setsBefore);
+  EXPECT_EQ(sets, setsWhileAlive);
   EXPECT_EQ(engine.tweens.ActiveCount(), 0u);
 }
 

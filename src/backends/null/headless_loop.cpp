@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "backends/null/scene_dump.h"
+#include "backends/null/ui_script_resolver.h"
 #include "platform/engine.h"
 
 namespace zd {
@@ -11,6 +12,9 @@ namespace zd {
 HeadlessResult RunHeadless(Engine& engine, const AppOptions& options, std::optional<Script> script,
                            std::ostream& out, std::ostream& err) {
   HeadlessResult result;
+  // Scripts click widgets by their rects; register that once per process.
+  static const bool uiResolver = (RegisterUiScriptResolver(), true);
+  (void)uiResolver;
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(std::move(*script), out);
   const double dt = 1.0 / 60.0;

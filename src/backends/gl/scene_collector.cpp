@@ -1,0 +1,168 @@
+#include "backends/gl/scene_collector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/gl/ribbon_builder.h"
+#include "platform/engine.h"
+#include "platform/model.h"
+#include "platform/render_settings.h"
+#include "platform/ui/particle_effect.h"
+#include "platform/ui/poly_line.h"
+#include "platform/ui/trail_effect.h"
+
+namespace zd {
+
+namespace {
+
+// Radius of each unit primitive's bounding sphere.
+float BoundingRadius(PrimitiveType t) {
+  switch (t) {
+    case PrimitiveType::Box: return 0.87f;
+    case PrimitiveType::Sphere: return 0.5f;
+    case PrimitiveType::Capsule:
+    case PrimitiveType::Cylinder: return 1.12f;
+    case PrimitiveType::Plane:
+    case PrimitiveType::Cone: return 0.71f;
+  }
+  return 1;
+}
+
+float ColumnLength(const Mat4& m, int c) {
+  return std::sqrt(m.m[c * 4] * m.m[c * 4] + m.m[c * 4 + 1] * m.m[c * 4 + 1] +
+                   m.m[c * 4 + 2] * m.m[c * 4 + 2]);
+}
+
+Vec3 Translation(const Mat4& m) { return {m.m[12], m.m[13], m.m[14]}; }
+
+}  // namespace
+
+void RenderList::Clear() {
+  for (auto& v : opaque) v.clear();
+  transparent.clear();
+  shadows.clear();
+  billboards.clear();
+  ribbons.clear();
+  environment = Environment{};
+  culledParts = 0;
+}
+
+size_t RenderList::opaqueCount() const {
+  size_t n = 0;
+  for (const auto& v : opaque) n += v.size();
+  return n;
+}
+
+bool SceneCollector::Frustum::Sees(Vec3 c, float r) const {
+  for (const auto& p : planes)
+    if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
+  return true;
+}
+
+void SceneCollector::Collect(const Engine& engine, const Mat4& vp, Vec3 eye, Vec3 viewForward,
+                             RenderList& out) {
+  out.Clear();
+  eye_ = eye;
+  forward_ = viewForward;
+  scaledDt_ = engine.time.deltaTime;
+  unscaledDt_ = engine.time.unscaledDeltaTime;
+  haveEnvironment_ = false;
+  // Planes from the rows of the view-projection matrix, normalised so distances are
+  // world units.
+  for (int i = 0; i < 6; ++i) {
+    const int row = i / 2;
+    const float sign = (i % 2 == 0) ? 1.0f : -1.0f;
+    float p[4];
+    for (int c = 0; c < 4; ++c) p[c] = vp.At(3, c) + sign * vp.At(row, c);
+    const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    for (int c = 0; c < 4; ++c) frustum_.planes[i][c] = len > 1e-9f ? p[c] / len : 0;
+  }
+  particles_.BeginFrame(engine.time.frameCount);
+  const Mat4 identity;
+  for (const Transform* root : engine.scene.RootTransforms()) Visit(root->gameObject(), identity, out);
+  particles_.EndFrame();
+
+  std::sort(out.transparent.begin(), out.transparent.end(),
+            [](const TransparentPart& a, const TransparentPart& b) { return a.depth > b.depth; });
+}
+
+void SceneCollector::Visit(const GameObject& object, const Mat4& parentWorld, RenderList& out) {
+  if (!object.activeSelf() || object.destroying()) return;
+  const Transform& t = object.transform;
+  const Mat4 world = parentWorld * Mat4::TRS(t.localPosition, t.localRotation, t.localScale);
+  int effectIndex = 0;
+  for (const auto& c : object.components()) {
+    if (c->destroyed() || !c->enabled()) continue;
+    const Component* comp = c.get();
+    if (const auto* model = dynamic_cast<const Model*>(comp)) {
+      AddModel(*model, world, out);
+    } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(comp)) {
+      const uint64_t key = object.serial() * 16 + static_cast<uint64_t>(std::min(effectIndex++, 15));
+      particles_.Emit(*effect, key, Translation(world),
+                      effect->useUnscaledTime ? unscaledDt_ : scaledDt_, out.billboards);
+    } else if (const auto* trail = dynamic_cast<const TrailEffect*>(comp)) {
+      RibbonBuilder::Trail(*trail, Translation(world), eye_, out);
+    } else if (const auto* line = dynamic_cast<const PolyLine*>(comp)) {
+      RibbonBuilder::Line(*line, world, eye_, out);
+    } else if (const auto* settings = dynamic_cast<const RenderSettings*>(comp)) {
+      if (!haveEnvironment_) out.environment = settings->environment;
+      haveEnvironment_ = true;
+    }
+  }
+  for (const Transform* child : t.children()) Visit(child->gameObject(), world, out);
+}
+
+void SceneCollector::AddModel(const Model& model, const Mat4& world, RenderList& out) {
+  const float flash = Clamp01(model.flash);
+  for (const ModelPart& part : model.parts) {
+    const Mat4 m = world * Mat4::TRS(part.position, part.rotation, part.scale);
+    const float reach = BoundingRadius(part.type) *
+                        std::max({ColumnLength(m, 0), ColumnLength(m, 1), ColumnLength(m, 2)});
+    const Vec3 centre = Translation(m);
+    if (!frustum_.Sees(centre, reach)) {
+      ++out.culledParts;
+      continue;
+    }
+    ModelInstance inst{};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c) inst.rows[r * 4 + c] = m.At(r, c);
+    const Color& pc = part.color;
+    const Color& tint = model.tint;
+    inst.color[0] = pc.r * tint.r;
+    inst.color[1] = pc.g * tint.g;
+    inst.color[2] = pc.b * tint.b;
+    inst.color[3] = pc.a * tint.a;
+    inst.flash[0] = model.flashColor.r;
+    inst.flash[1] = model.flashColor.g;
+    inst.flash[2] = model.flashColor.b;
+    inst.flash[3] = flash;
+    inst.emissive = part.emissive ? 1.0f : 0.0f;
+    if (inst.color[3] <= 0.001f) continue;
+    const auto type = static_cast<size_t>(part.type);
+    if (inst.color[3] >= 0.999f) {
+      out.opaque[type].push_back(inst);
+    } else {
+      out.transparent.push_back({part.type, Dot(centre - eye_, forward_), inst});
+    }
+  }
+  if (model.castsBlobShadow) {
+    const Vec3 p = Translation(world);
+    const float ground = out.environment.shadowGroundHeight;
+    const float height = p.y - ground;
+    // Fades and spreads as the model rises; none below the ground.
+    const float fade = 1 - Clamp01(height / 4);
+    if (height > -0.5f && fade > 0) {
+      const float scale = std::max(ColumnLength(world, 0), ColumnLength(world, 2));
+      BlobShadow s{};
+      s.position[0] = p.x;
+      s.position[1] = ground;
+      s.position[2] = p.z;
+      s.radius = model.shadowRadius * scale * (1 + 0.3f * Clamp01(height / 4));
+      s.opacity = out.environment.shadowOpacity * fade;
+      out.shadows.push_back(s);
+    }
+  }
+}
+
+}  // namespace zd
+
