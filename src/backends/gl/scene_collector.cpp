@@ -37,22 +37,6 @@ Vec3 Translation(const Mat4& m) { return {m.m[12], m.m[13], m.m[14]}; }
 
 }  // namespace
 
-void RenderList::Clear() {
-  for (auto& v : opaque) v.clear();
-  transparent.clear();
-  shadows.clear();
-  billboards.clear();
-  ribbons.clear();
-  environment = Environment{};
-  culledParts = 0;
-}
-
-size_t RenderList::opaqueCount() const {
-  size_t n = 0;
-  for (const auto& v : opaque) n += v.size();
-  return n;
-}
-
 bool SceneCollector::Frustum::Sees(Vec3 c, float r) const {
   for (const auto& p : planes)
     if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return false;
@@ -81,6 +65,20 @@ void SceneCollector::Collect(const Engine& engine, const Mat4& vp, Vec3 eye, Vec
   const Mat4 identity;
   for (const Transform* root : engine.scene.RootTransforms()) Visit(root->gameObject(), identity, out);
   particles_.EndFrame();
+
+  // Shadows fade and spread as their model rises; none well below the ground.
+  const float ground = out.environment.shadowGroundHeight;
+  size_t kept = 0;
+  for (BlobShadow s : out.shadows) {
+    const float height = s.position[1] - ground;
+    const float fade = 1 - Clamp01(height / 4);
+    if (height < -0.5f || fade <= 0) continue;
+    s.position[1] = ground;
+    s.radius *= 1 + 0.3f * Clamp01(height / 4);
+    s.opacity = out.environment.shadowOpacity * fade;
+    out.shadows[kept++] = s;
+  }
+  out.shadows.resize(kept);
 
   std::sort(out.transparent.begin(), out.transparent.end(),
             [](const TransparentPart& a, const TransparentPart& b) { return a.depth > b.depth; });
@@ -146,21 +144,15 @@ void SceneCollector::AddModel(const Model& model, const Mat4& world, RenderList&
     }
   }
   if (model.castsBlobShadow) {
+    // Placed on the ground once the walk has found the scene's environment.
+    const float scale = std::max(ColumnLength(world, 0), ColumnLength(world, 2));
     const Vec3 p = Translation(world);
-    const float ground = out.environment.shadowGroundHeight;
-    const float height = p.y - ground;
-    // Fades and spreads as the model rises; none below the ground.
-    const float fade = 1 - Clamp01(height / 4);
-    if (height > -0.5f && fade > 0) {
-      const float scale = std::max(ColumnLength(world, 0), ColumnLength(world, 2));
-      BlobShadow s{};
-      s.position[0] = p.x;
-      s.position[1] = ground;
-      s.position[2] = p.z;
-      s.radius = model.shadowRadius * scale * (1 + 0.3f * Clamp01(height / 4));
-      s.opacity = out.environment.shadowOpacity * fade;
-      out.shadows.push_back(s);
-    }
+    BlobShadow s{};
+    s.position[0] = p.x;
+    s.position[1] = p.y;
+    s.position[2] = p.z;
+    s.radius = model.shadowRadius * scale;
+    out.shadows.push_back(s);
   }
 }
 
