@@ -17,6 +17,8 @@ std::string UsageText() {
          "  --dump FILE           write the scene tree as JSON when the run ends\n"
          "  --clock \"yyyy-MM-dd HH:mm:ss\"  local time at start; it advances with the frames\n"
          "  --tuning FILE         tuning values instead of the built-in ones\n"
+         "  --screenshot FILE     run like --headless, then write the last frame as a PNG\n"
+         "  --size WxH            window or screenshot size in pixels (default 540x960)\n"
          "  --help                this text\n";
 }
 
@@ -75,6 +77,19 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(o.script)) return r;
     } else if (a == "--dump") {
       if (!value(o.dump)) return r;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return r;
+      if (o.screenshot.empty()) return r.error = "--screenshot needs a file", r;
+    } else if (a == "--size") {
+      if (!value(v)) return r;
+      const size_t x = v.find('x');
+      int64_t w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+          w < 16 || h < 16 || w > 8192 || h > 8192)
+        return r.error = "--size takes WIDTHxHEIGHT, 16 to 8192 each, not \"" + v + "\"", r;
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+      o.sizeSet = true;
     } else if (a == "--tuning") {
       if (!value(o.tuning)) return r;
     } else if (a == "--clock") {

@@ -19,6 +19,12 @@ struct AppOptions {
   std::string dump;
   std::string clock;  // "yyyy-MM-dd HH:mm:ss"
   std::string tuning;
+  // A PNG of the last frame, rendered off-screen (needs a GL context).
+  std::string screenshot;
+  // Window (or screenshot) size in pixels.
+  int width = 540;
+  int height = 960;
+  bool sizeSet = false;
 };
 
 struct OptionsResult {

@@ -10,7 +10,8 @@
 namespace zd {
 
 HeadlessResult RunHeadless(Engine& engine, const AppOptions& options, std::optional<Script> script,
-                           std::ostream& out, std::ostream& err) {
+                           std::ostream& out, std::ostream& err,
+                           const HeadlessHooks& hooks) {
   HeadlessResult result;
   // Scripts click widgets by their rects; register that once per process.
   static const bool uiResolver = (RegisterUiScriptResolver(), true);
@@ -27,9 +28,12 @@ HeadlessResult RunHeadless(Engine& engine, const AppOptions& options, std::optio
       if (runner->error()) break;
       if (!more && runner->finished() && limit < 0) break;
     }
+    if (hooks.beforeFrame) hooks.beforeFrame();
     engine.Frame(dt);
+    if (hooks.afterFrame) hooks.afterFrame();
     ++result.frames;
   }
+  if (hooks.afterLastFrame) hooks.afterLastFrame();
   engine.ApplicationQuit();
   if (runner && runner->error()) {
     err << runner->error()->Message() << "\n";

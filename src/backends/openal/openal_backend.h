@@ -1,0 +1,69 @@
+// Sound through OpenAL: each voice is an AL source playing the clip's samples (copied once
+// per clip into an AL buffer). Where no audio device exists Open() fails and the game runs
+// silent: the sources keep their own time without a backend.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio_backend.h"
+
+typedef struct ALCdevice ALCdevice;
+typedef struct ALCcontext ALCcontext;
+
+namespace zd {
+
+class OpenAlBackend : public AudioBackend {
+ public:
+  // At most this many sounds at once; a sound beyond it is skipped.
+  static constexpr size_t kMaxVoices = 32;
+
+  OpenAlBackend() = default;
+  ~OpenAlBackend() override;
+  OpenAlBackend(const OpenAlBackend&) = delete;
+  OpenAlBackend& operator=(const OpenAlBackend&) = delete;
+
+  // Opens the default output device. False (logged) when there is none.
+  bool Open();
+  bool isOpen() const { return context_ != nullptr; }
+  // Holds every sound while the application is away (minimised), apart from the game's
+  // own pause and the voices' pauses.
+  void Suspend(bool suspended);
+
+  VoiceId StartVoice(std::shared_ptr<const AudioClip> clip, float volume, bool loop) override;
+  void StopVoice(VoiceId voice) override;
+  void SetVoiceVolume(VoiceId voice, float volume) override;
+  void PauseVoice(VoiceId voice, bool paused) override;
+  void SetPaused(bool paused) override;
+  void SetMasterVolume(float volume) override;
+  void Vibrate() override {}
+
+ private:
+  struct Voice {
+    VoiceId id;
+    unsigned source;
+    bool paused;
+  };
+  struct ClipBuffer {
+    std::shared_ptr<const AudioClip> clip;  // keeps the key's clip alive
+    unsigned buffer;
+  };
+  Voice* Find(VoiceId id);
+  unsigned BufferFor(const std::shared_ptr<const AudioClip>& clip);
+  // Frees the sources of voices that played to their end.
+  void Reap();
+  void Apply(const Voice& v);
+  void Release(size_t index);
+
+  ALCdevice* device_ = nullptr;
+  ALCcontext* context_ = nullptr;
+  std::vector<Voice> voices_;
+  std::vector<unsigned> freeSources_;
+  std::unordered_map<const AudioClip*, ClipBuffer> buffers_;
+  VoiceId nextId_ = 1;
+  bool paused_ = false;
+  bool suspended_ = false;
+};
+
+}  // namespace zd
