@@ -78,9 +78,6 @@ LocalAdSettings LoadAdSettings(const fs::path& dataFolder) {
     } else if (key == "displayFailures") {
       ok = ReadCount(v, n);
       if (ok) s.displayFailures = n;
-    } else if (key == "seed") {
-      ok = v.is_number_unsigned() || (v.is_number_integer() && v.get<int64_t>() >= 0);
-      if (ok) s.seed = v.get<uint64_t>();
     } else if (key == "sdkKey") {
       ok = v.is_string();
       if (ok) s.sdkKey = v.get<std::string>();
@@ -97,15 +94,24 @@ LocalAdSettings LoadAdSettings(const fs::path& dataFolder) {
   return s;
 }
 
-LocalOptionsResult ApplyAdOptions(LocalAdSettings& s, const std::vector<std::string>& args) {
+void LocalAdOverrides::ApplyTo(LocalAdSettings& s) const {
+  if (fillRate) s.fillRate = *fillRate;
+  if (loadDelaySeconds) s.loadDelaySeconds = *loadDelaySeconds;
+  if (loadFailures) s.loadFailures = *loadFailures;
+  if (displayFailures) s.displayFailures = *displayFailures;
+  if (countdownSeconds) s.countdownSeconds = *countdownSeconds;
+  if (sdkKey) s.sdkKey = *sdkKey;
+  if (rewardedUnitId) s.rewardedUnitId = *rewardedUnitId;
+}
+
+LocalOptionsResult ParseAdOptions(const std::vector<std::string>& args, LocalAdOverrides& o) {
   using namespace local_options;
   LocalOptionsResult r;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool ours = a == "--ad-fill-rate" || a == "--ad-load-delay" ||
                       a == "--ad-load-failures" || a == "--ad-display-failures" ||
-                      a == "--ad-countdown" || a == "--ad-seed" || a == "--ad-sdk-key" ||
-                      a == "--ad-unit-id";
+                      a == "--ad-countdown" || a == "--ad-sdk-key" || a == "--ad-unit-id";
     if (!ours) {
       r.rest.push_back(a);
       continue;
@@ -120,31 +126,29 @@ LocalOptionsResult ApplyAdOptions(LocalAdSettings& s, const std::vector<std::str
     int n = 0;
     if (a == "--ad-fill-rate") {
       if (ParseDouble(v, d) && IsShare(d))
-        s.fillRate = d;
+        o.fillRate = d;
       else
         bad = a + " takes a share from 0 to 1, not \"" + v + "\"";
     } else if (a == "--ad-load-delay" || a == "--ad-countdown") {
       if (ParseDouble(v, d) && IsDuration(d))
-        (a == "--ad-load-delay" ? s.loadDelaySeconds : s.countdownSeconds) = d;
+        (a == "--ad-load-delay" ? o.loadDelaySeconds : o.countdownSeconds) = d;
       else
         bad = a + " takes seconds >= 0, not \"" + v + "\"";
     } else if (a == "--ad-load-failures" || a == "--ad-display-failures") {
       if (ParseInt(v, n))
-        (a == "--ad-load-failures" ? s.loadFailures : s.displayFailures) = n;
+        (a == "--ad-load-failures" ? o.loadFailures : o.displayFailures) = n;
       else
         bad = a + " takes a whole number (negative: always), not \"" + v + "\"";
-    } else if (a == "--ad-seed") {
-      if (!ParseSeed(v, s.seed)) bad = a + " takes a whole number >= 0, not \"" + v + "\"";
     } else if (a == "--ad-sdk-key") {
       if (v.empty())
         bad = a + " needs a key";  // never echo the value
       else
-        s.sdkKey = v;
+        o.sdkKey = v;
     } else {
       if (v.empty())
         bad = a + " needs an identifier";
       else
-        s.rewardedUnitId = v;
+        o.rewardedUnitId = v;
     }
     if (!bad.empty() && r.error.empty()) r.error = bad;
   }
@@ -157,7 +161,6 @@ std::string AdOptionsUsage() {
          "  --ad-load-failures N  the first N loads fail (negative: every load)\n"
          "  --ad-display-failures N  the first N shows fail to display (negative: every show)\n"
          "  --ad-countdown S      seconds a test video plays before its reward (default 5)\n"
-         "  --ad-seed N           seed of the test-video fill decisions (default 1)\n"
          "  --ad-sdk-key KEY      SDK key of the ad account (also \"sdkKey\" in ads.json)\n"
          "  --ad-unit-id ID       rewarded unit of the ad account (\"rewardedUnitId\")\n";
 }

@@ -1,11 +1,13 @@
 // Settings of the local ad mediation service: how often test videos load and fail, how
 // long one plays, and the account's SDK key and rewarded unit. Read from "ads.json" in the
-// data folder, then overridden by command-line options. The SDK key is a secret of the
-// build: nothing here ever writes it to the log or into an error text.
+// data folder (an object with any of the fields below by name, e.g.
+// {"fillRate": 0.5, "countdownSeconds": 3}), then overridden by command-line options. The
+// SDK key and the unit are settings of the ad account: nothing here ever writes them to
+// the log or into an error text.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,8 @@ namespace zd {
 struct LocalAdSettings {
   static constexpr const char* kFileName = "ads.json";
 
-  // Share of loads that get a video (0..1); the rest fail with NoFill.
+  // Share of loads that get a video (0..1); the rest fail with NoFill. Between 0 and 1
+  // each load draws from the engine's random source.
   double fillRate = 1;
   // Time a load takes, in engine (unscaled) seconds.
   double loadDelaySeconds = 1;
@@ -24,11 +27,22 @@ struct LocalAdSettings {
   int displayFailures = 0;
   // How long a video plays before it grants the reward and closes.
   double countdownSeconds = 5;
-  // Seed of the service's own random source (fill decisions), not the game's.
-  uint64_t seed = 1;
-  // Build settings of the ad account. Empty: any non-empty value the game passes is taken.
+  // The ad account. Empty: the service takes whatever the game passes.
   std::string sdkKey;
   std::string rewardedUnitId;
+};
+
+// What the command line set; applied over the file's values.
+struct LocalAdOverrides {
+  std::optional<double> fillRate;
+  std::optional<double> loadDelaySeconds;
+  std::optional<int> loadFailures;
+  std::optional<int> displayFailures;
+  std::optional<double> countdownSeconds;
+  std::optional<std::string> sdkKey;
+  std::optional<std::string> rewardedUnitId;
+
+  void ApplyTo(LocalAdSettings& settings) const;
 };
 
 // The options a local service did not recognise, for the app's own parser, and the first
@@ -43,10 +57,11 @@ struct LocalOptionsResult {
 // value) and that value keeps its default.
 LocalAdSettings LoadAdSettings(const std::filesystem::path& dataFolder);
 
-// Applies --ad-fill-rate R, --ad-load-delay S, --ad-load-failures N,
-// --ad-display-failures N, --ad-countdown S, --ad-seed N, --ad-sdk-key KEY and
-// --ad-unit-id ID from `args`; every other argument is passed on in `rest`, in order.
-LocalOptionsResult ApplyAdOptions(LocalAdSettings& settings, const std::vector<std::string>& args);
+// Reads --ad-fill-rate R, --ad-load-delay S, --ad-load-failures N,
+// --ad-display-failures N, --ad-countdown S, --ad-sdk-key KEY and --ad-unit-id ID from
+// `args` into `overrides`; every other argument is passed on in `rest`, in order.
+LocalOptionsResult ParseAdOptions(const std::vector<std::string>& args,
+                                  LocalAdOverrides& overrides);
 
 // Lines for the app's usage text.
 std::string AdOptionsUsage();
