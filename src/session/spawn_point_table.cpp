@@ -7,8 +7,10 @@
 
 namespace game {
 
-std::optional<MonsterPlacement> SpawnPointTable::Place(const SpawnOrder& order,
-                                                       zd::Random& random) const {
+std::optional<MonsterPlacement> SpawnPointTable::Place(const std::vector<zd::Vec3>& listPosEnemy,
+                                                       const std::vector<zd::Vec3>& listPosEnemyLe,
+                                                       const SpawnOrder& order,
+                                                       zd::Random& random) {
   const std::vector<zd::Vec3>& points = order.isChan ? listPosEnemy : listPosEnemyLe;
   if (order.indexCurrEnemy < 0 || order.indexCurrEnemy >= static_cast<int32_t>(points.size())) {
     zd::Log::Error(std::string("spawn points: no ") + (order.isChan ? "even" : "odd") + " point " +

@@ -30,7 +30,13 @@ struct SpawnPointTable {
   // Draws the offset j from `random` (one draw per monster, in spawn order): position
   // (x, 0.15, z + j), birth position (x, y, z + j). Nullopt (logged) when the point
   // index is beyond the table, a fault of the content rather than a reason to crash.
-  std::optional<MonsterPlacement> Place(const SpawnOrder& order, zd::Random& random) const;
+  std::optional<MonsterPlacement> Place(const SpawnOrder& order, zd::Random& random) const {
+    return Place(listPosEnemy, listPosEnemyLe, order, random);
+  }
+  // The same over point lists kept elsewhere (the session's own fields).
+  static std::optional<MonsterPlacement> Place(const std::vector<zd::Vec3>& listPosEnemy,
+                                               const std::vector<zd::Vec3>& listPosEnemyLe,
+                                               const SpawnOrder& order, zd::Random& random);
 };
 
 }  // namespace game

@@ -10,17 +10,20 @@ void UnlockedPlayerLists::Load() {
   listUnlockedPlayerPhep = prefs_.GetList(PrefKeys::ListUnlockedPlayerPhep);
 }
 
-bool UnlockedPlayerLists::CheckExistUnlockedByType(int32_t indexType, int32_t index) const {
+bool UnlockedPlayerLists::CheckExistUnlockedByType(const std::vector<int32_t>& near,
+                                                   const std::vector<int32_t>& far,
+                                                   const std::vector<int32_t>& phep,
+                                                   int32_t indexType, int32_t index) {
   const std::vector<int32_t>* list = nullptr;
   switch (indexType) {
     case 0:
-      list = &listUnlockedPlayerNear;
+      list = &near;
       break;
     case 1:
-      list = &listUnlockedPlayerFar;
+      list = &far;
       break;
     case 2:
-      list = &listUnlockedPlayerPhep;
+      list = &phep;
       break;
     default:
       return false;

@@ -4,9 +4,13 @@
 
 namespace game {
 
-std::vector<SpawnOrder> WaveSpawner::Tick(float deltaTime) {
+std::vector<SpawnOrder> WaveSpawner::Tick(const std::vector<EntityInfoEnemy>& listEnemys,
+                                          int32_t& countEnemyReal, int32_t& countEnemy,
+                                          float& MaxTimeCreateEnemy, float& TimeCreateEnemy,
+                                          float deltaTime) {
   std::vector<SpawnOrder> orders;
-  if (AllEntriesSpawned()) return orders;
+  if (countEnemyReal < 0 || countEnemyReal >= static_cast<int32_t>(listEnemys.size()))
+    return orders;
 
   const EntityInfoEnemy& e = listEnemys[static_cast<size_t>(countEnemyReal)];
   int32_t n = e.numberEnemy;

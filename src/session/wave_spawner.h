@@ -39,7 +39,15 @@ class WaveSpawner {
   // One run of the spawner, with the frame's scaled time. Returns the monsters to create
   // now, in creation order (empty most frames). Finishing an entry takes a run of its
   // own in which no time is counted.
-  std::vector<SpawnOrder> Tick(float deltaTime);
+  std::vector<SpawnOrder> Tick(float deltaTime) {
+    return Tick(listEnemys, countEnemyReal, countEnemy, MaxTimeCreateEnemy, TimeCreateEnemy,
+                deltaTime);
+  }
+  // The same over state kept elsewhere (the session holds these as its own fields).
+  static std::vector<SpawnOrder> Tick(const std::vector<EntityInfoEnemy>& listEnemys,
+                                      int32_t& countEnemyReal, int32_t& countEnemy,
+                                      float& MaxTimeCreateEnemy, float& TimeCreateEnemy,
+                                      float deltaTime);
 
   // Every entry has been spawned.
   bool AllEntriesSpawned() const {

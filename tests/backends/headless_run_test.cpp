@@ -248,14 +248,14 @@ TEST(Binary, ScriptErrorsExitWithOneNamingFileAndLine) {
 
 TEST(Binary, PrintWritesOneJsonLine) {
   TempFolder dir;
-  Write(dir / "print.txt", "wait 0.25\nprint walker0\n");
+  Write(dir / "print.txt", "wait 0.25\nprint idleHeroGameManager\n");
   RunResult r = RunBinary(dir, "--headless --clock '2024-05-06 07:08:09' --data-dir " +
                                    Quoted(dir / "data") + " --script " + Quoted(dir / "print.txt"));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
   ASSERT_EQ(r.out.back(), '\n');
   nlohmann::json line = nlohmann::json::parse(r.out);
-  EXPECT_EQ(line["name"], "walker0");
+  EXPECT_EQ(line["name"], "idleHeroGameManager");
   EXPECT_EQ(line["position"].size(), 3u);
   EXPECT_FALSE(line.contains("children"));
 }

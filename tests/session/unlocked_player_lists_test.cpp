@@ -10,12 +10,18 @@ namespace {
 
 using Ints = std::vector<int32_t>;
 
-class UnlockedListsTest : public testing::TempDataFolder {};
+class UnlockedListsTest : public testing::TempDataFolder {
+ protected:
+  struct Owner {
+    Ints near, far, phep;
+  };
+};
 
 TEST_F(UnlockedListsTest, LoadsTheThreeListsWithTheirDefaults) {
   zd::PrefStore store(folder);
   store.SetString("ListUnlockedPlayerPhep", "2,0");
-  UnlockedPlayerLists lists{GamePrefs(store)};
+  Owner owner;
+  UnlockedPlayerLists lists{GamePrefs(store), owner.near, owner.far, owner.phep};
   lists.Load();
   EXPECT_EQ(lists.listUnlockedPlayerNear, Ints{0});
   EXPECT_EQ(lists.listUnlockedPlayerFar, Ints{});
@@ -30,7 +36,8 @@ TEST_F(UnlockedListsTest, MembershipByKind) {
   store.SetString("ListUnlockedPlayerNear", "0,3");
   store.SetString("ListUnlockedPlayerFar", "5");
   store.SetString("ListUnlockedPlayerPhep", "1");
-  UnlockedPlayerLists lists{GamePrefs(store)};
+  Owner owner;
+  UnlockedPlayerLists lists{GamePrefs(store), owner.near, owner.far, owner.phep};
   lists.Load();
   struct Case {
     int32_t type, level;
@@ -46,7 +53,8 @@ TEST_F(UnlockedListsTest, MembershipByKind) {
 
 TEST_F(UnlockedListsTest, AddingStoresTheWholeListOfThatKind) {
   zd::PrefStore store(folder);
-  UnlockedPlayerLists lists{GamePrefs(store)};
+  Owner owner;
+  UnlockedPlayerLists lists{GamePrefs(store), owner.near, owner.far, owner.phep};
   lists.Load();
   ASSERT_TRUE(lists.AddPlayerUnlockToList(1, 0));
   ASSERT_TRUE(lists.AddPlayerUnlockToList(0, 3));
@@ -58,7 +66,8 @@ TEST_F(UnlockedListsTest, AddingStoresTheWholeListOfThatKind) {
   EXPECT_TRUE(lists.CheckExistUnlockedByType(2, 2));
 
   zd::PrefStore reopened(folder);
-  UnlockedPlayerLists next{GamePrefs(reopened)};
+  Owner nextOwner;
+  UnlockedPlayerLists next{GamePrefs(reopened), nextOwner.near, nextOwner.far, nextOwner.phep};
   next.Load();
   EXPECT_EQ(next.listUnlockedPlayerNear, (Ints{0, 3, 5}));
   EXPECT_EQ(next.listUnlockedPlayerFar, Ints{0});

@@ -1,0 +1,47 @@
+// The shared objects combat behaviours talk to, looked up at the moment of use: the
+// session, the heads-up display, the sound manager and the preference store.
+#pragma once
+
+#include <string_view>
+
+#include "platform/math.h"
+
+namespace zd {
+class GameObject;
+class Transform;
+}  // namespace zd
+
+namespace game {
+
+class idleHeroGameManager;
+class UIController;
+class SoundManager;
+
+namespace combat {
+
+// None when no live session / display / sound manager exists (tests, other scenes).
+idleHeroGameManager* Session();
+UIController* Hud();
+SoundManager* Sound();
+
+// The display's flags, false without a display.
+bool IsEndGame();
+bool IsGameOver();  // the level is won or lost (IsWinGame or IsLoseGame)
+
+// The save record's music switch (on when there is no record yet).
+bool IsMusicOn();
+
+// Copies the template at `path` at a world position and rotation; nullptr (logged) when
+// there is no such template.
+zd::GameObject* Spawn(std::string_view path, zd::Vec3 position, zd::Quat rotation,
+                      zd::Transform* parent = nullptr);
+
+// Makes the button on the object interactable again (a skill gives its button back).
+void SetButtonInteractable(zd::GameObject* buttonObject, bool value);
+
+// The explosion of missiles, bombs and the robot's leaving: sound (when asked) and the
+// "Skills/Fireball" template at the position.
+void Explosion(zd::Vec3 position, bool withSound);
+
+}  // namespace combat
+}  // namespace game

@@ -1,0 +1,18 @@
+// The two game scenes: "idleMergeZandrove" for the normal levels and
+// "idleMergeZandroveLevelBonus" for the bonus levels, built around one session.
+#pragma once
+
+#include "content/scene_tuning.h"
+
+namespace zd {
+class Engine;
+}
+
+namespace content {
+
+inline constexpr const char* kGameScene = "idleMergeZandrove";
+inline constexpr const char* kBonusScene = "idleMergeZandroveLevelBonus";
+
+void RegisterGameScenes(zd::Engine& engine, const SceneTuning& tuning);
+
+}  // namespace content

@@ -1,0 +1,24 @@
+// The templates (prefabs) of the game scenes: the heroes (three kinds, ten levels), the
+// fifteen monsters and the session's landing effects. Placeholder models of primitives.
+#pragma once
+
+#include <string>
+
+#include "content/scene_tuning.h"
+
+namespace zd {
+class Engine;
+}
+
+namespace content {
+
+inline constexpr int kHeroLevels = 10;
+
+// "Heroes/PlayerNear3", "Heroes/PlayerFar1", "Heroes/PlayerPhep10", ...
+std::string HeroTemplatePath(int kind, int level);
+// "Monsters/Monster0" .. "Monsters/Monster14"
+std::string MonsterTemplatePath(int kind);
+
+void RegisterGameTemplates(zd::Engine& engine, const SceneTuning& tuning);
+
+}  // namespace content

@@ -1,0 +1,49 @@
+// Small builders for the display's widgets: rectangles, labels, buttons, toggles, panels.
+// Positions are canvas units (1080 x 1920, y up) relative to a point anchor that is also
+// the widget's pivot.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/math.h"
+#include "platform/ui/ui_types.h"
+
+namespace zd {
+class Button;
+class GameObject;
+class Image;
+class Scene;
+class Text;
+class Toggle;
+class Transform;
+}  // namespace zd
+
+namespace content::ui {
+
+inline constexpr zd::Color kPanelColor{0.13f, 0.16f, 0.24f, 0.96f};
+inline constexpr zd::Color kCoverColor{0, 0, 0, 0.6f};
+inline constexpr zd::Color kButtonColor{0.98f, 0.62f, 0.16f};
+inline constexpr zd::Color kTextColor = zd::Color::White();
+
+zd::GameObject* Widget(zd::Scene& scene, zd::Transform* parent, std::string name, zd::Vec2 anchor,
+                       zd::Vec2 size, zd::Vec2 position = {});
+// Covers the parent.
+zd::GameObject* Stretch(zd::Scene& scene, zd::Transform* parent, std::string name);
+zd::Image* AddImage(zd::GameObject& g, zd::Color color, bool rounded = true);
+zd::Text* AddText(zd::GameObject& g, std::string text, int fontSize, zd::Color color = kTextColor);
+zd::Text* Label(zd::Scene& scene, zd::Transform* parent, std::string name, std::string text,
+                int fontSize, zd::Vec2 anchor, zd::Vec2 size, zd::Vec2 position = {});
+// A rounded button with a label (or an icon when `icon` is set).
+zd::Button* MakeButton(zd::Scene& scene, zd::Transform* parent, std::string name, std::string label,
+                       zd::Vec2 anchor, zd::Vec2 size, zd::Vec2 position,
+                       std::function<void()> onClick, std::string icon = {});
+// A switch with a check mark; `caption` is written to its left.
+zd::Toggle* MakeToggle(zd::Scene& scene, zd::Transform* parent, std::string name,
+                       std::string caption, zd::Vec2 position);
+// A hidden full-screen panel: a dark cover and a box with a title. Returns the panel;
+// `box` receives the box for more content.
+zd::GameObject* MakePanel(zd::Scene& scene, zd::Transform* parent, std::string name,
+                          std::string title, zd::Vec2 boxSize, zd::GameObject** box = nullptr);
+
+}  // namespace content::ui

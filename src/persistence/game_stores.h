@@ -1,0 +1,38 @@
+// The two stores of the data folder the game was started with: the preference store and
+// the keyed save store of the save file. Installed once at start-up (content
+// registration, tests); every behaviour reads them here.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "persistence/game_prefs.h"
+#include "platform/pref_store.h"
+#include "platform/save_store.h"
+
+namespace game {
+
+class GameStores {
+ public:
+  // Replaces the stores by those of `folder` (created when missing).
+  static GameStores& Install(const std::filesystem::path& folder);
+  // The installed stores. Without an installation (a test that forgot it) a folder in the
+  // temporary directory is installed and an error logged, so nothing is lost silently.
+  static GameStores& Get();
+  static bool Installed();
+  // Drops the installation (tests).
+  static void Reset();
+
+  const std::filesystem::path& folder() const { return folder_; }
+  zd::PrefStore& prefStore() { return prefs_; }
+  zd::SaveStore& saveStore() { return save_; }
+  GamePrefs prefs() { return GamePrefs(prefs_); }
+
+ private:
+  explicit GameStores(const std::filesystem::path& folder);
+  std::filesystem::path folder_;
+  zd::PrefStore prefs_;
+  zd::SaveStore save_;
+};
+
+}  // namespace game
