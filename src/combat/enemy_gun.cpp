@@ -32,6 +32,12 @@ void EnemyGun::ReloadUI() {
 
 void EnemyGun::OnEnable() { instance = this; }
 
+void EnemyGun::OnDisable() {
+  // Every gun of the shop is built shown and all but the chosen one hidden at start:
+  // touches must not go to a hidden gun.
+  if (instance == this) instance = zd::Engine::Get().scene.FindObjectOfType<EnemyGun>();
+}
+
 void EnemyGun::Start() {
   ReloadUI();
   transform().SetEulerAngles({0, 180, 0});

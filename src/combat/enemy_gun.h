@@ -35,7 +35,8 @@ class EnemyGun : public zd::Behaviour {
   float MaxTimeReload = 2.5f;
   float timeReloading = 0;
 
-  // The gun that receives touch shots: the one that became active last.
+  // The gun that receives touch shots: the one that became active last (or, once that
+  // one is hidden, a gun still shown).
   static zd::Handle<EnemyGun> instance;
 
   // Magazine, reload time and damage per bullet of gun g at the given upgrade levels.
@@ -56,6 +57,7 @@ class EnemyGun : public zd::Behaviour {
   void ShooterTouch();
 
   void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
   void Describe(nlohmann::ordered_json& out) const override;

@@ -40,6 +40,11 @@ void PlayHitSound() {
 
 }  // namespace
 
+idleHuntMonsterController::idleHuntMonsterController() {
+  // What an asset's clip may call by name.
+  BindOperation("findAtkHero", [this] { findAtkHero(); });
+}
+
 // [SECTION] lifecycle
 
 void idleHuntMonsterController::Awake() {

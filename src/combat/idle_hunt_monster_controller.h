@@ -49,6 +49,8 @@ class idleHuntMonsterController : public zd::Behaviour, public IDamageable {
   zd::Handle<zd::GameObject> _Effect;
   bool isDie = false;  // bonus-level final phase
 
+  idleHuntMonsterController();
+
   // [SECTION] lifecycle
   void Awake() override;
   void OnEnable() override;
@@ -69,6 +71,7 @@ class idleHuntMonsterController : public zd::Behaviour, public IDamageable {
   void dead();
   void deadOut();
   void attackHero();
+  // Scratch overlay and a lost level; reachable only from an animation clip by name.
   void findAtkHero();
   void spawnTxtEffect(float amount);
   void ActionMonster();

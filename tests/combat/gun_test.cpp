@@ -154,10 +154,21 @@ TEST_F(GunTest, TouchesGoToTheGunShownLast) {
   EnemyGun* second = MakeGun(1);
   Frames(1);
   EXPECT_EQ(EnemyGun::instance, second);
+  // Hiding the gun shown last hands the touches to the one still shown.
   second->gameObject().SetActive(false);
+  EXPECT_EQ(EnemyGun::instance, first);
+  // The shop shows another gun, then the first again.
   first->gameObject().SetActive(false);
+  EXPECT_FALSE(EnemyGun::instance);
+  second->gameObject().SetActive(true);
+  EXPECT_EQ(EnemyGun::instance, second);
+  second->gameObject().SetActive(false);
   first->gameObject().SetActive(true);
   EXPECT_EQ(EnemyGun::instance, first);
+  session->CurrentEnemyNear = engine->scene.CreateObject("target");
+  EnemyGun::instance->ShooterTouch();
+  EXPECT_EQ(first->currentNumberBullet, 9);
+  EXPECT_EQ(second->currentNumberBullet, 10);
 }
 
 }  // namespace

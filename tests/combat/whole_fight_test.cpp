@@ -3,12 +3,9 @@
 // that never fires, the monsters reach the barrier and the level is lost.
 #include <gtest/gtest.h>
 
-#include "combat/combat_tuning.h"
 #include "combat/enemy_gun.h"
 #include "combat/idle_hunt_hero_controller.h"
 #include "combat/idle_hunt_monster_controller.h"
-#include "content/combat_templates.h"
-#include "content/scene_tuning.h"
 #include "session/game_scene_fixture.h"
 
 namespace game {
@@ -24,17 +21,8 @@ class WholeFightTest : public testing::GameSceneTest {
     float heroHP = 0;
   };
 
-  // Registers the content with the combat parts on its templates (once, whether or not the
-  // content wires them itself), loads level 1 and gives the scene's gun its behaviour.
-  void LoadFight() {
-    Register();
-    const nlohmann::json root = content::LoadTuningJson("");
-    content::RegisterCombatTemplates(*engine, root);
-    content::AddCombatToGameTemplates(*engine, CombatTuning::FromJson(root));
-    Load();
-    if (zd::GameObject* gun = engine->scene.FindByName("EnemyGun0"))
-      content::AddGunCombatParts(*gun, 0);
-  }
+  // The real content (with its combat parts) over a fresh data folder; level 1.
+  void LoadFight() { Load(); }
 
   Outcome Fight(double limit) {
     Outcome o;
@@ -56,6 +44,7 @@ TEST_F(WholeFightTest, TheStartingHeroWithTheGunOnAutoFireWinsLevelOne) {
   LoadFight();
   ASSERT_EQ(session().currHeroList.size(), 1u);
   ASSERT_TRUE(EnemyGun::instance);
+  EXPECT_EQ(EnemyGun::instance->gameObject().name, "EnemyGun0");  // the selected gun only
   session().isAutoSungMay = true;
   Outcome o = Fight(60);
   ASSERT_TRUE(o.decided);
