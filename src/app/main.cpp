@@ -1,12 +1,26 @@
-// Entry point: parses the command line, registers the game and runs it.
+// Entry point: parses the command line, registers the game and runs it in a window, off
+// screen for a screenshot, or headless.
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "backends/null/app_options.h"
 #include "backends/null/headless_loop.h"
 #include "content/content.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+
+#ifdef ZANDROVE_HAVE_WINDOW
+#include "backends/glfw/desktop_app.h"
+#endif
+
+namespace {
+
+// Exit code of a screenshot run that could not render (no display or GL): the run went on
+// headless, but there is no picture.
+constexpr int kNoScreenshot = 3;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -40,9 +54,44 @@ int main(int argc, char** argv) {
   } else {
     engine.clock.SetFromSystem();
   }
+  const bool wantsScreenshot = !o.screenshot.empty();
+  const bool wantsWindow = !o.headless && !wantsScreenshot;
+  std::string noWindow = "this build has no window backend";
+#ifdef ZANDROVE_HAVE_WINDOW
+  // Opened before the scene loads, so the scene lays itself out for the real screen.
+  std::unique_ptr<zd::DesktopApp> desktop;
+  if (wantsWindow || wantsScreenshot) {
+    desktop = std::make_unique<zd::DesktopApp>(engine);
+    const bool open = wantsScreenshot ? desktop->OpenOffscreen(o) : desktop->OpenWindow(o);
+    if (!open) {
+      noWindow = desktop->failure();
+      desktop.reset();
+    }
+  }
+  const bool rendering = desktop != nullptr;
+#else
+  const bool rendering = false;
+#endif
+  // An open window or target has set the screen already; headless takes --size as given.
+  if (o.sizeSet && !rendering) {
+    engine.screen.width = o.width;
+    engine.screen.height = o.height;
+  }
   content::RegisterContent(engine, {o.dataDir, o.tuning});
   if (!engine.LoadSceneNow(content::StartScene())) return 1;
-  if (!o.headless) zd::Log::Info("no window backend in this build yet: running headless");
+
+#ifdef ZANDROVE_HAVE_WINDOW
+  if (desktop) {
+    return wantsScreenshot ? desktop->RunScreenshot(o, std::move(script), std::cout, std::cerr)
+                           : desktop->RunWindow(o, std::move(script), std::cout, std::cerr);
+  }
+#endif
+  if (wantsScreenshot) {
+    zd::Log::Info(noWindow + ": running headless, no screenshot");
+  } else if (wantsWindow) {
+    zd::Log::Info(noWindow + ": running headless");
+  }
   zd::HeadlessResult r = zd::RunHeadless(engine, o, std::move(script), std::cout, std::cerr);
+  if (wantsScreenshot && r.exitCode == 0) return kNoScreenshot;
   return r.exitCode;
 }

@@ -6,12 +6,18 @@ namespace zd {
 
 const char* PrimitiveTypeName(PrimitiveType type) {
   switch (type) {
-    case PrimitiveType::Box: return "box";
-    case PrimitiveType::Sphere: return "sphere";
-    case PrimitiveType::Capsule: return "capsule";
-    case PrimitiveType::Cylinder: return "cylinder";
-    case PrimitiveType::Plane: return "plane";
-    case PrimitiveType::Cone: return "cone";
+    case PrimitiveType::Box:
+      return "box";
+    case PrimitiveType::Sphere:
+      return "sphere";
+    case PrimitiveType::Capsule:
+      return "capsule";
+    case PrimitiveType::Cylinder:
+      return "cylinder";
+    case PrimitiveType::Plane:
+      return "plane";
+    case PrimitiveType::Cone:
+      return "cone";
   }
   return "?";
 }

@@ -17,10 +17,10 @@ struct Environment {
   // The direction the sunlight travels (need not be unit length).
   Vec3 lightDirection{-0.35f, -1.0f, 0.45f};
   Color lightColor{1.0f, 0.96f, 0.88f};
-  float lightIntensity = 0.85f;
+  float lightIntensity = 0.72f;
   // Ambient light from above and from below; normals in between blend the two.
-  Color ambientColor{0.58f, 0.62f, 0.72f};
-  Color ambientGroundColor{0.40f, 0.36f, 0.33f};
+  Color ambientColor{0.52f, 0.56f, 0.66f};
+  Color ambientGroundColor{0.38f, 0.34f, 0.32f};
 
   bool fog = true;
   Color fogColor{0.72f, 0.84f, 0.95f};
@@ -30,7 +30,7 @@ struct Environment {
 
   // Height of the ground under blob shadows, and how dark they are right below a model.
   float shadowGroundHeight = 0;
-  float shadowOpacity = 0.35f;
+  float shadowOpacity = 0.4f;
 };
 
 class RenderSettings : public Component {

@@ -21,12 +21,12 @@ class FontAtlas {
   static constexpr int kPadding = 6;
 
   struct Glyph {
-    float advance = 0;          // base pixels
-    float x0 = 0, y0 = 0;       // quad relative to the pen on the baseline, y up
+    float advance = 0;     // base pixels
+    float x0 = 0, y0 = 0;  // quad relative to the pen on the baseline, y up
     float x1 = 0, y1 = 0;
-    float u0 = 0, v0 = 0;       // texture coordinates of the quad's lower-left corner
-    float u1 = 0, v1 = 0;       // and upper-right corner
-    bool visible = false;       // false for blanks (a space)
+    float u0 = 0, v0 = 0;  // texture coordinates of the quad's lower-left corner
+    float u1 = 0, v1 = 0;  // and upper-right corner
+    bool visible = false;  // false for blanks (a space)
   };
 
   FontAtlas();

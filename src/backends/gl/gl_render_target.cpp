@@ -1,5 +1,6 @@
 #include "backends/gl/gl_render_target.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -20,6 +21,9 @@ void GlRenderTarget::Release() {
 bool GlRenderTarget::Create(int width, int height, int samples) {
   width_ = width;
   height_ = height;
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples = std::min(samples, static_cast<int>(maxSamples));
   if (samples > 1 && Build(samples)) return true;
   if (Build(1)) return true;
   Log::Error("off-screen framebuffer " + std::to_string(width) + "x" + std::to_string(height) +
@@ -73,8 +77,8 @@ std::vector<uint8_t> GlRenderTarget::ReadPixels() const {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   std::vector<uint8_t> down(up.size());
   for (int y = 0; y < height_; ++y)
-    std::memcpy(&down[static_cast<size_t>(height_ - 1 - y) * row], &up[static_cast<size_t>(y) * row],
-                row);
+    std::memcpy(&down[static_cast<size_t>(height_ - 1 - y) * row],
+                &up[static_cast<size_t>(y) * row], row);
   return down;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "backends/gl/embedded_fonts.h"
 #include "backends/gl/primitive_mesh.h"
 #include "backends/gl/shader_sources.h"
 #include "platform/camera.h"
@@ -57,8 +56,6 @@ Mat4 Ortho(float width, float height) {
 
 }  // namespace
 
-GlRenderer::GlRenderer() : painter_(atlas_) {}
-
 GlRenderer::~GlRenderer() {
   if (!ready_) return;
   for (MeshGpu& m : meshes_) {
@@ -67,8 +64,8 @@ GlRenderer::~GlRenderer() {
     GLuint vaos[2] = {m.vao, m.transparentVao};
     glDeleteVertexArrays(2, vaos);
   }
-  for (Stream* s : {&shadowStream_, &billboardStream_, &ribbonStream_, &worldUiStream_,
-                    &screenUiStream_}) {
+  for (Stream* s :
+       {&shadowStream_, &billboardStream_, &ribbonStream_, &worldUiStream_, &screenUiStream_}) {
     glDeleteBuffers(1, &s->vbo);
     glDeleteVertexArrays(1, &s->vao);
   }
@@ -80,13 +77,13 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(bool desktopGlsl) {
   namespace s = shaders;
-  const bool built = model_.Build("model", s::kModelVertex, s::kModelFragment, desktopGlsl) &&
-                     shadow_.Build("shadow", s::kShadowVertex, s::kShadowFragment, desktopGlsl) &&
-                     billboard_.Build("billboard", s::kBillboardVertex, s::kBillboardFragment,
-                                      desktopGlsl) &&
-                     ribbon_.Build("ribbon", s::kRibbonVertex, s::kRibbonFragment, desktopGlsl) &&
-                     sky_.Build("sky", s::kSkyVertex, s::kSkyFragment, desktopGlsl) &&
-                     ui_.Build("ui", s::kUiVertex, s::kUiFragment, desktopGlsl);
+  const bool built =
+      model_.Build("model", s::kModelVertex, s::kModelFragment, desktopGlsl) &&
+      shadow_.Build("shadow", s::kShadowVertex, s::kShadowFragment, desktopGlsl) &&
+      billboard_.Build("billboard", s::kBillboardVertex, s::kBillboardFragment, desktopGlsl) &&
+      ribbon_.Build("ribbon", s::kRibbonVertex, s::kRibbonFragment, desktopGlsl) &&
+      sky_.Build("sky", s::kSkyVertex, s::kSkyFragment, desktopGlsl) &&
+      ui_.Build("ui", s::kUiVertex, s::kUiFragment, desktopGlsl);
   if (!built) return false;
   auto world = [](const GlShader& sh) {
     return WorldUniforms{sh.Uniform("u_viewProj"), sh.Uniform("u_eye"), sh.Uniform("u_fog"),
@@ -107,14 +104,15 @@ bool GlRenderer::Init(bool desktopGlsl) {
   uiViewProj_ = ui_.Uniform("u_viewProj");
   uiFont_ = ui_.Uniform("u_font");
 
-  atlas_.Load(0, kFontDejaVuSans, kFontDejaVuSansSize);
-  atlas_.Load(1, kFontDejaVuSansBold, kFontDejaVuSansBoldSize);
+  // Without a font the game still runs; its labels draw blank (logged by the atlas).
+  frame_.LoadFonts();
+  FontAtlas& atlas = frame_.atlas();
   glGenTextures(1, &fontTexture_);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
-               GL_UNSIGNED_BYTE, atlas_.pixels().data());
-  atlas_.MarkUploaded();
+               GL_UNSIGNED_BYTE, atlas.pixels().data());
+  atlas.MarkUploaded();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -128,15 +126,16 @@ bool GlRenderer::Init(bool desktopGlsl) {
 
 void GlRenderer::CreateMeshes() {
   transparentInstances_ = MakeBuffer();
-  for (int t = 0; t < kPrimitiveTypeCount; ++t) {
-    const PrimitiveMesh mesh = PrimitiveMesh::Build(static_cast<PrimitiveType>(t));
+  for (int t = 0; t < kMeshCount; ++t) {
+    const PrimitiveMesh mesh = PrimitiveMesh::Build(static_cast<MeshId>(t));
     MeshGpu& m = meshes_[t];
     m.vbo = MakeBuffer();
     m.ibo = MakeBuffer();
     m.instances = MakeBuffer();
     m.indexCount = static_cast<GLsizei>(mesh.indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
     // The opaque VAO reads the type's own instances; the see-through one the shared
     // sorted list, pointed at each run's first instance when drawn.
@@ -170,8 +169,8 @@ void GlRenderer::CreateStreams() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, Offset(0));
   };
-  for (Stream* s : {&shadowStream_, &billboardStream_, &ribbonStream_, &worldUiStream_,
-                    &screenUiStream_}) {
+  for (Stream* s :
+       {&shadowStream_, &billboardStream_, &ribbonStream_, &worldUiStream_, &screenUiStream_}) {
     s->vao = MakeVao();
     s->vbo = MakeBuffer();
   }
@@ -207,7 +206,8 @@ void GlRenderer::CreateStreams() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, local)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          Offset(offsetof(UiVertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, shape)));
     glEnableVertexAttribArray(4);
@@ -242,7 +242,7 @@ void GlRenderer::EnsureUiIndices(size_t quads) {
   uiIndexQuads_ = n;
 }
 
-void GlRenderer::Draw(GLenum mode, GLsizei count, GLenum type, GLsizei instances) {
+void GlRenderer::DrawCall(GLenum mode, GLsizei count, GLenum type, GLsizei instances) {
   ++stats_.drawCalls;
   if (type == 0) {
     if (instances > 1 || mode == GL_TRIANGLE_STRIP) {
@@ -255,49 +255,57 @@ void GlRenderer::Draw(GLenum mode, GLsizei count, GLenum type, GLsizei instances
   }
 }
 
-void GlRenderer::SetWorldUniforms(const GlShader& s, const WorldUniforms& u, const Mat4& vp,
-                                  Vec3 eye) {
+void GlRenderer::SetWorldUniforms(const GlShader& s, const WorldUniforms& u) {
   s.Use();
-  const Environment& env = list_.environment;
-  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, vp.m);
-  glUniform3f(u.eye, eye.x, eye.y, eye.z);
+  const Environment& env = frame_.list().environment;
+  const FrameView& view = frame_.view();
+  glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, view.viewProjection.m);
+  glUniform3f(u.eye, view.eye.x, view.eye.y, view.eye.z);
   glUniform4f(u.fog, env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f, 0);
   glUniform3f(u.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
 }
 
-void GlRenderer::Render(const Engine& engine, int width, int height) {
+void GlRenderer::Prepare(const Engine& engine) { frame_.Build(engine); }
+
+void GlRenderer::Draw(int width, int height) {
   stats_ = {};
   if (!ready_ || width <= 0 || height <= 0) return;
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
-  const Camera* cam = Camera::main();
-  const Vec3 bg = cam ? cam->backgroundColor : Vec3{0.1f, 0.1f, 0.14f};
-  glClearColor(bg.x, bg.y, bg.z, 1);
+  const FrameView& view = frame_.view();
+  const Color bg = view.background;
+  glClearColor(bg.r, bg.g, bg.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  Mat4 vp;
-  if (cam) {
-    vp = cam->projectionMatrix() * cam->viewMatrix();
-    const Vec3 eye = cam->transform().position();
-    const Quat rot = cam->transform().rotation();
-    collector_.Collect(engine, vp, eye, rot * Vec3::Forward(), list_);
-    const Environment& env = list_.environment;
-    DrawSky({bg.x, bg.y, bg.z}, env.fog ? env.fogColor : Color{bg.x, bg.y, bg.z});
-    DrawModels(vp, eye);
-    DrawShadows(vp, eye);
-    DrawRibbons(vp, eye);
-    DrawBillboards(vp, eye, rot * Vec3::Right(), rot * Vec3::Up());
+  if (view.present) {
+    const Environment& env = frame_.list().environment;
+    DrawSky(bg, env.fog ? env.fogColor : bg);
+    DrawModels();
+    DrawShadows();
+    DrawRibbons();
+    DrawBillboards();
   }
-
-  worldUi_.Clear();
-  screenUi_.Clear();
-  painter_.Paint(engine.scene, worldUi_, screenUi_);
   UploadFont();
-  if (cam) DrawUi(worldUiStream_, worldUi_, vp, true);
-  DrawUi(screenUiStream_, screenUi_,
-         Ortho(static_cast<float>(engine.screen.width), static_cast<float>(engine.screen.height)),
+  if (view.present) DrawUi(worldUiStream_, frame_.worldUi(), view.viewProjection, true);
+  DrawUi(screenUiStream_, frame_.screenUi(),
+         Ortho(static_cast<float>(frame_.screenWidth()), static_cast<float>(frame_.screenHeight())),
          false);
   glBindVertexArray(0);
+  // A GL error, or other calls than FrameBuilder planned (the figure the tests hold to a
+  // budget), means a bug here: say so once rather than every frame.
+  if (reportedFault_) return;
+#ifndef __EMSCRIPTEN__  // a WebGL error query waits for the GPU process
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+    reportedFault_ = true;
+    Log::Error("renderer: GL error " + std::to_string(e));
+    return;
+  }
+#endif
+  if (stats_.drawCalls != frame_.PlannedDrawCalls()) {
+    reportedFault_ = true;
+    Log::Error("renderer: " + std::to_string(stats_.drawCalls) + " draw calls, " +
+               std::to_string(frame_.PlannedDrawCalls()) + " planned");
+  }
 }
 
 void GlRenderer::DrawSky(Color top, Color bottom) {
@@ -307,12 +315,13 @@ void GlRenderer::DrawSky(Color top, Color bottom) {
   glUniform3f(skyTop_, top.r, top.g, top.b);
   glUniform3f(skyBottom_, bottom.r, bottom.g, bottom.b);
   glBindVertexArray(skyVao_);
-  Draw(GL_TRIANGLES, 3, 0, 1);
+  DrawCall(GL_TRIANGLES, 3, 0, 1);
 }
 
-void GlRenderer::DrawModels(const Mat4& vp, Vec3 eye) {
-  const Environment& env = list_.environment;
-  SetWorldUniforms(model_, modelU_, vp, eye);
+void GlRenderer::DrawModels() {
+  const RenderList& list = frame_.list();
+  const Environment& env = list.environment;
+  SetWorldUniforms(model_, modelU_);
   const Vec3 toLight = (-env.lightDirection).Normalized();
   const float k = env.lightIntensity;
   glUniform3f(toLight_, toLight.x, toLight.y, toLight.z);
@@ -329,47 +338,41 @@ void GlRenderer::DrawModels(const Mat4& vp, Vec3 eye) {
   // Our view space is left-handed: outward faces reach the screen clockwise.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
-  for (int t = 0; t < kPrimitiveTypeCount; ++t) {
-    const auto& instances = list_.opaque[t];
+  for (int t = 0; t < kMeshCount; ++t) {
+    const auto& instances = list.opaque[t];
     if (instances.empty()) continue;
     MeshGpu& m = meshes_[t];
     Upload(m.instances, instances.data(), instances.size() * sizeof(ModelInstance), m.capacity);
     glBindVertexArray(m.vao);
-    Draw(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, static_cast<GLsizei>(instances.size()));
+    DrawCall(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, static_cast<GLsizei>(instances.size()));
     stats_.modelParts += static_cast<int>(instances.size());
   }
-  stats_.culledParts = list_.culledParts;
+  stats_.culledParts = list.culledParts;
 
-  // See-through parts after the shadows would be nicer on the ground, but they sort
-  // against each other only; drawing them here keeps them over the opaque world.
-  if (list_.transparent.empty()) return;
-  scratch_.clear();
-  for (const TransparentPart& p : list_.transparent) scratch_.push_back(p.instance);
-  Upload(transparentInstances_, scratch_.data(), scratch_.size() * sizeof(ModelInstance),
-         transparentCapacity_);
+  // See-through parts sort against each other only; drawn right after the opaque world
+  // they show it through them.
+  if (list.transparentRuns.empty()) return;
+  Upload(transparentInstances_, list.transparentInstances.data(),
+         list.transparentInstances.size() * sizeof(ModelInstance), transparentCapacity_);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  size_t i = 0;
-  while (i < list_.transparent.size()) {
-    size_t j = i;
-    const PrimitiveType type = list_.transparent[i].type;
-    while (j < list_.transparent.size() && list_.transparent[j].type == type) ++j;
-    MeshGpu& m = meshes_[static_cast<int>(type)];
+  for (const TransparentRun& run : list.transparentRuns) {
+    MeshGpu& m = meshes_[static_cast<int>(run.mesh)];
     glBindVertexArray(m.transparentVao);
     glBindBuffer(GL_ARRAY_BUFFER, transparentInstances_);
-    ModelInstanceAttributes(i * sizeof(ModelInstance));
-    Draw(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, static_cast<GLsizei>(j - i));
-    stats_.modelParts += static_cast<int>(j - i);
-    i = j;
+    ModelInstanceAttributes(run.first * sizeof(ModelInstance));
+    DrawCall(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, static_cast<GLsizei>(run.count));
+    stats_.modelParts += static_cast<int>(run.count);
   }
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawShadows(const Mat4& vp, Vec3 eye) {
-  if (list_.shadows.empty()) return;
-  SetWorldUniforms(shadow_, shadowU_, vp, eye);
-  Upload(shadowStream_.vbo, list_.shadows.data(), list_.shadows.size() * sizeof(BlobShadow),
+void GlRenderer::DrawShadows() {
+  const auto& shadows = frame_.list().shadows;
+  if (shadows.empty()) return;
+  SetWorldUniforms(shadow_, shadowU_);
+  Upload(shadowStream_.vbo, shadows.data(), shadows.size() * sizeof(BlobShadow),
          shadowStream_.capacity);
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
@@ -377,15 +380,16 @@ void GlRenderer::DrawShadows(const Mat4& vp, Vec3 eye) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(shadowStream_.vao);
-  Draw(GL_TRIANGLE_STRIP, 4, 0, static_cast<GLsizei>(list_.shadows.size()));
-  stats_.shadows = static_cast<int>(list_.shadows.size());
+  DrawCall(GL_TRIANGLE_STRIP, 4, 0, static_cast<GLsizei>(shadows.size()));
+  stats_.shadows = static_cast<int>(shadows.size());
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawRibbons(const Mat4& vp, Vec3 eye) {
-  if (list_.ribbons.empty()) return;
-  SetWorldUniforms(ribbon_, ribbonU_, vp, eye);
-  Upload(ribbonStream_.vbo, list_.ribbons.data(), list_.ribbons.size() * sizeof(RibbonVertex),
+void GlRenderer::DrawRibbons() {
+  const auto& ribbons = frame_.list().ribbons;
+  if (ribbons.empty()) return;
+  SetWorldUniforms(ribbon_, ribbonU_);
+  Upload(ribbonStream_.vbo, ribbons.data(), ribbons.size() * sizeof(RibbonVertex),
          ribbonStream_.capacity);
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
@@ -393,36 +397,39 @@ void GlRenderer::DrawRibbons(const Mat4& vp, Vec3 eye) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(ribbonStream_.vao);
-  Draw(GL_TRIANGLES, static_cast<GLsizei>(list_.ribbons.size()), 0, 1);
-  stats_.ribbonTriangles = static_cast<int>(list_.ribbons.size() / 3);
+  DrawCall(GL_TRIANGLES, static_cast<GLsizei>(ribbons.size()), 0, 1);
+  stats_.ribbonTriangles = static_cast<int>(ribbons.size() / 3);
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawBillboards(const Mat4& vp, Vec3 eye, Vec3 right, Vec3 up) {
-  if (list_.billboards.empty()) return;
-  SetWorldUniforms(billboard_, billboardU_, vp, eye);
-  glUniform3f(camRight_, right.x, right.y, right.z);
-  glUniform3f(camUp_, up.x, up.y, up.z);
-  Upload(billboardStream_.vbo, list_.billboards.data(),
-         list_.billboards.size() * sizeof(Billboard), billboardStream_.capacity);
+void GlRenderer::DrawBillboards() {
+  const auto& billboards = frame_.list().billboards;
+  if (billboards.empty()) return;
+  SetWorldUniforms(billboard_, billboardU_);
+  const FrameView& view = frame_.view();
+  glUniform3f(camRight_, view.right.x, view.right.y, view.right.z);
+  glUniform3f(camUp_, view.up.x, view.up.y, view.up.z);
+  Upload(billboardStream_.vbo, billboards.data(), billboards.size() * sizeof(Billboard),
+         billboardStream_.capacity);
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(billboardStream_.vao);
-  Draw(GL_TRIANGLE_STRIP, 4, 0, static_cast<GLsizei>(list_.billboards.size()));
-  stats_.billboards = static_cast<int>(list_.billboards.size());
+  DrawCall(GL_TRIANGLE_STRIP, 4, 0, static_cast<GLsizei>(billboards.size()));
+  stats_.billboards = static_cast<int>(billboards.size());
   glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::UploadFont() {
-  if (!atlas_.dirty()) return;
+  FontAtlas& atlas = frame_.atlas();
+  if (!atlas.dirty()) return;
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RED,
-                  GL_UNSIGNED_BYTE, atlas_.pixels().data());
-  atlas_.MarkUploaded();
+                  GL_UNSIGNED_BYTE, atlas.pixels().data());
+  atlas.MarkUploaded();
 }
 
 void GlRenderer::DrawUi(Stream& stream, const UiBatch& batch, const Mat4& vp, bool depthTest) {
@@ -445,7 +452,7 @@ void GlRenderer::DrawUi(Stream& stream, const UiBatch& batch, const Mat4& vp, bo
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(stream.vao);
-  Draw(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount() * 6), GL_UNSIGNED_INT, 1);
+  DrawCall(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount() * 6), GL_UNSIGNED_INT, 1);
   stats_.uiQuads += static_cast<int>(batch.quadCount());
   glDepthMask(GL_TRUE);
 }

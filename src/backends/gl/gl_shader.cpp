@@ -23,8 +23,8 @@ GLuint Compile(const char* name, GLenum stage, const std::string& source) {
     glGetShaderiv(s, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1), '\0');
     glGetShaderInfoLog(s, length, nullptr, log.data());
-    Log::Error(std::string("shader ") + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-               ": " + log.data());
+    Log::Error(std::string("shader ") + name +
+               (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + ": " + log.data());
     glDeleteShader(s);
     return 0;
   }

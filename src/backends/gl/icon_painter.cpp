@@ -17,7 +17,9 @@ class Pen {
     f_ = f * Affine2{{unit_, 0}, {0, unit_}, c};
   }
 
-  Color Tinted(Color c) const { return {c.r * tint_.r, c.g * tint_.g, c.b * tint_.b, c.a * tint_.a}; }
+  Color Tinted(Color c) const {
+    return {c.r * tint_.r, c.g * tint_.g, c.b * tint_.b, c.a * tint_.a};
+  }
   Rect Box(float cx, float cy, float w, float h) const {
     return {cx - w * 0.5f, cy - h * 0.5f, w, h};
   }

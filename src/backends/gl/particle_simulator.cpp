@@ -92,7 +92,8 @@ void ParticleSimulator::Emit(const ParticleEffect& e, uint64_t key, Vec3 origin,
   // Bursts at the start of each cycle (only the first without looping).
   if (e.burstCount > 0) {
     const float cycle = e.loop && e.duration > 0 ? e.duration : inf;
-    const float firstCycle = std::isinf(cycle) ? 0 : std::max(0.0f, std::ceil((t - lifetime) / cycle));
+    const float firstCycle =
+        std::isinf(cycle) ? 0 : std::max(0.0f, std::ceil((t - lifetime) / cycle));
     const float lastCycle = std::isinf(cycle) ? 0 : std::floor(t / cycle);
     for (float c = firstCycle; c <= lastCycle && out.size() - before < cap; ++c) {
       const float born = std::isinf(cycle) ? 0 : c * cycle;
@@ -115,7 +116,8 @@ void ParticleSimulator::Emit(const ParticleEffect& e, uint64_t key, Vec3 origin,
       kMin = std::max(kMin, kMax - room + 1);
       for (int64_t k = kMin; k <= kMax; ++k) {
         const float age = t - static_cast<float>(k) / rate;
-        if (age >= 0 && age < lifetime) Spawn(e, st.seed, static_cast<uint32_t>(k), age, origin, out);
+        if (age >= 0 && age < lifetime)
+          Spawn(e, st.seed, static_cast<uint32_t>(k), age, origin, out);
       }
     }
   }

@@ -6,14 +6,28 @@ namespace zd {
 
 namespace {
 
-// Enough segments for round silhouettes at phone sizes; cheap for a software rasterizer.
-constexpr int kSlices = 20;
-constexpr int kStacks = 12;
+// Enough segments for round silhouettes at phone sizes. The coarse meshes stand in for
+// parts a dozen pixels across, where the difference does not show but the vertex work
+// (done on the CPU by software renderers) does.
+struct Detail {
+  int slices, stacks;
+};
+constexpr Detail kFine{20, 12};
+constexpr Detail kCoarse{12, 6};  // slices by fours keep the widest ring on the axes
+
+Vec3 Around(float angle, float radius, float y) {
+  return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
 
 class Builder {
  public:
-  explicit Builder(PrimitiveMesh& m) : m_(m) {}
+  Builder(PrimitiveMesh& m, Detail d) : slices(d.slices), stacks(d.stacks), m_(m) {}
+  const int slices, stacks;
 
+  float SliceAngle(int s) const {
+    return 2 * kPi * static_cast<float>(s) / static_cast<float>(slices);
+  }
+  uint16_t next() const { return static_cast<uint16_t>(m_.vertices.size()); }
   uint16_t Vertex(Vec3 p, Vec3 n) {
     m_.vertices.push_back({p, n.Normalized()});
     return static_cast<uint16_t>(m_.vertices.size() - 1);
@@ -33,37 +47,40 @@ class Builder {
     Triangle(a, b, c);
     Triangle(a, c, d);
   }
-  // Rows of rings (each kSlices + 1 vertices, the seam doubled) joined into quads.
+  // Rows of rings (each slices + 1 vertices, the seam doubled) joined into quads.
   void JoinRings(uint16_t first, int rings) {
-    const int stride = kSlices + 1;
+    const int stride = slices + 1;
     for (int r = 0; r + 1 < rings; ++r)
-      for (int s = 0; s < kSlices; ++s) {
+      for (int s = 0; s < slices; ++s) {
         auto at = [&](int rr, int ss) { return static_cast<uint16_t>(first + rr * stride + ss); };
         Quad(at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r + 1, s));
       }
   }
-  // A flat disc of radius r at height y facing `up` (+1) or down (-1).
+  // Rings of a sphere of diameter 1 from stack `from` to `to` (0 is the top pole), shifted
+  // by `centreY` (the capsule's caps).
+  void SphereRings(int from, int to, float centreY) {
+    for (int st = from; st <= to; ++st) {
+      const float lat = kPi * static_cast<float>(st) / static_cast<float>(stacks);
+      for (int s = 0; s <= slices; ++s) {
+        const float a = SliceAngle(s);
+        const Vec3 n{std::sin(lat) * std::cos(a), std::cos(lat), std::sin(lat) * std::sin(a)};
+        Vertex(Around(a, 0.5f * std::sin(lat), 0.5f * std::cos(lat) + centreY), n);
+      }
+    }
+  }
+  // A flat disc of radius r at height y facing up (+1) or down (-1).
   void Disc(float y, float r, float up) {
     const Vec3 n{0, up, 0};
     const uint16_t centre = Vertex({0, y, 0}, n);
-    const uint16_t first = static_cast<uint16_t>(m_.vertices.size());
-    for (int s = 0; s <= kSlices; ++s) {
-      const float a = 2 * kPi * static_cast<float>(s) / kSlices;
-      Vertex({r * std::cos(a), y, r * std::sin(a)}, n);
-    }
-    for (int s = 0; s < kSlices; ++s)
+    const uint16_t first = next();
+    for (int s = 0; s <= slices; ++s) Vertex(Around(SliceAngle(s), r, y), n);
+    for (int s = 0; s < slices; ++s)
       Triangle(centre, static_cast<uint16_t>(first + s), static_cast<uint16_t>(first + s + 1));
   }
 
  private:
   PrimitiveMesh& m_;
 };
-
-Vec3 Around(float angle, float radius, float y) {
-  return {radius * std::cos(angle), y, radius * std::sin(angle)};
-}
-
-float SliceAngle(int s) { return 2 * kPi * static_cast<float>(s) / kSlices; }
 
 void BuildBox(Builder& b) {
   const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -80,39 +97,25 @@ void BuildBox(Builder& b) {
   }
 }
 
-// Rings from the top pole down; `centreY` shifts each hemisphere (capsule).
-void SphereRings(Builder& b, int fromStack, int toStack, float centreY, int stacks) {
-  for (int st = fromStack; st <= toStack; ++st) {
-    const float lat = kPi * static_cast<float>(st) / static_cast<float>(stacks);  // 0 at the top
-    const float y = 0.5f * std::cos(lat);
-    const float r = 0.5f * std::sin(lat);
-    for (int s = 0; s <= kSlices; ++s) {
-      const float a = SliceAngle(s);
-      const Vec3 n{std::sin(lat) * std::cos(a), std::cos(lat), std::sin(lat) * std::sin(a)};
-      b.Vertex(Around(a, r, y + centreY), n);
-    }
-  }
+void BuildSphere(Builder& b) {
+  const uint16_t first = b.next();
+  b.SphereRings(0, b.stacks, 0);
+  b.JoinRings(first, b.stacks + 1);
 }
 
-void BuildSphere(PrimitiveMesh& m, Builder& b) {
-  const uint16_t first = static_cast<uint16_t>(m.vertices.size());
-  SphereRings(b, 0, kStacks, 0, kStacks);
-  b.JoinRings(first, kStacks + 1);
+void BuildCapsule(Builder& b) {
+  const uint16_t first = b.next();
+  const int half = b.stacks / 2;
+  b.SphereRings(0, half, 0.5f);          // top cap down to its equator
+  b.SphereRings(half, b.stacks, -0.5f);  // bottom cap from its equator
+  b.JoinRings(first, 2 * (half + 1));    // the joined equators make the side
 }
 
-void BuildCapsule(PrimitiveMesh& m, Builder& b) {
-  const uint16_t first = static_cast<uint16_t>(m.vertices.size());
-  const int half = kStacks / 2;
-  SphereRings(b, 0, half, 0.5f, kStacks);              // top cap down to its equator
-  SphereRings(b, half, kStacks, -0.5f, kStacks);       // bottom cap from its equator
-  b.JoinRings(first, 2 * (half + 1));                  // the joined equators make the side
-}
-
-void BuildCylinder(PrimitiveMesh& m, Builder& b) {
-  const uint16_t first = static_cast<uint16_t>(m.vertices.size());
+void BuildCylinder(Builder& b) {
+  const uint16_t first = b.next();
   for (float y : {1.0f, -1.0f})
-    for (int s = 0; s <= kSlices; ++s) {
-      const float a = SliceAngle(s);
+    for (int s = 0; s <= b.slices; ++s) {
+      const float a = b.SliceAngle(s);
       b.Vertex(Around(a, 0.5f, y), {std::cos(a), 0, std::sin(a)});
     }
   b.JoinRings(first, 2);
@@ -120,17 +123,16 @@ void BuildCylinder(PrimitiveMesh& m, Builder& b) {
   b.Disc(-1, 0.5f, -1);
 }
 
-void BuildCone(PrimitiveMesh& m, Builder& b) {
+void BuildCone(Builder& b) {
   // Side normals lean up by the slope (radius 0.5 over height 1).
-  for (int s = 0; s < kSlices; ++s) {
-    const float a0 = SliceAngle(s), a1 = SliceAngle(s + 1), am = (a0 + a1) * 0.5f;
-    auto normal = [](float a) { return Vec3{std::cos(a), 0.5f, std::sin(a)}; };
-    const uint16_t tip = b.Vertex({0, 0.5f, 0}, normal(am));
+  auto normal = [](float a) { return Vec3{std::cos(a), 0.5f, std::sin(a)}; };
+  for (int s = 0; s < b.slices; ++s) {
+    const float a0 = b.SliceAngle(s), a1 = b.SliceAngle(s + 1);
+    const uint16_t tip = b.Vertex({0, 0.5f, 0}, normal((a0 + a1) * 0.5f));
     const uint16_t i0 = b.Vertex(Around(a0, 0.5f, -0.5f), normal(a0));
     const uint16_t i1 = b.Vertex(Around(a1, 0.5f, -0.5f), normal(a1));
     b.Triangle(tip, i0, i1);
   }
-  (void)m;
   b.Disc(-0.5f, 0.5f, -1);
 }
 
@@ -145,16 +147,51 @@ void BuildPlane(Builder& b) {
 
 }  // namespace
 
-PrimitiveMesh PrimitiveMesh::Build(PrimitiveType type) {
-  PrimitiveMesh m;
-  Builder b(m);
+MeshId MeshFor(PrimitiveType type, bool coarse) {
   switch (type) {
-    case PrimitiveType::Box: BuildBox(b); break;
-    case PrimitiveType::Sphere: BuildSphere(m, b); break;
-    case PrimitiveType::Capsule: BuildCapsule(m, b); break;
-    case PrimitiveType::Cylinder: BuildCylinder(m, b); break;
-    case PrimitiveType::Plane: BuildPlane(b); break;
-    case PrimitiveType::Cone: BuildCone(m, b); break;
+    case PrimitiveType::Box:
+      return MeshId::Box;
+    case PrimitiveType::Sphere:
+      return coarse ? MeshId::SphereCoarse : MeshId::Sphere;
+    case PrimitiveType::Capsule:
+      return coarse ? MeshId::CapsuleCoarse : MeshId::Capsule;
+    case PrimitiveType::Cylinder:
+      return coarse ? MeshId::CylinderCoarse : MeshId::Cylinder;
+    case PrimitiveType::Plane:
+      return MeshId::Plane;
+    case PrimitiveType::Cone:
+      return coarse ? MeshId::ConeCoarse : MeshId::Cone;
+  }
+  return MeshId::Box;
+}
+
+PrimitiveMesh PrimitiveMesh::Build(MeshId mesh) {
+  PrimitiveMesh m;
+  const bool coarse = static_cast<int>(mesh) >= static_cast<int>(MeshId::SphereCoarse);
+  Builder b(m, coarse ? kCoarse : kFine);
+  switch (mesh) {
+    case MeshId::Box:
+      BuildBox(b);
+      break;
+    case MeshId::Sphere:
+    case MeshId::SphereCoarse:
+      BuildSphere(b);
+      break;
+    case MeshId::Capsule:
+    case MeshId::CapsuleCoarse:
+      BuildCapsule(b);
+      break;
+    case MeshId::Cylinder:
+    case MeshId::CylinderCoarse:
+      BuildCylinder(b);
+      break;
+    case MeshId::Plane:
+      BuildPlane(b);
+      break;
+    case MeshId::Cone:
+    case MeshId::ConeCoarse:
+      BuildCone(b);
+      break;
   }
   return m;
 }

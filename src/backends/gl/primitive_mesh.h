@@ -1,5 +1,6 @@
-// Vertex and index data of the unit primitives of platform/model.h. Triangles face
-// outwards: (b - a) x (c - a) points along the surface normal.
+// Vertex and index data of the unit primitives of platform/model.h, each round one also
+// coarse for parts that cover few pixels. Triangles face outwards: (b - a) x (c - a) points
+// along the surface normal.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +16,30 @@ struct MeshVertex {
   Vec3 normal;
 };
 
+// The meshes the renderer draws: the primitives in PrimitiveType order, then the coarse
+// round ones.
+enum class MeshId : uint8_t {
+  Box,
+  Sphere,
+  Capsule,
+  Cylinder,
+  Plane,
+  Cone,
+  SphereCoarse,
+  CapsuleCoarse,
+  CylinderCoarse,
+  ConeCoarse
+};
+inline constexpr int kMeshCount = 10;
+
+// The mesh of a primitive; `coarse` only changes round ones.
+MeshId MeshFor(PrimitiveType type, bool coarse);
+
 struct PrimitiveMesh {
   std::vector<MeshVertex> vertices;
   std::vector<uint16_t> indices;
 
-  static PrimitiveMesh Build(PrimitiveType type);
+  static PrimitiveMesh Build(MeshId mesh);
 };
 
 }  // namespace zd

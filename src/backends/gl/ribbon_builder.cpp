@@ -67,8 +67,8 @@ void RibbonBuilder::Line(const PolyLine& line, const Mat4& world, Vec3 eye, Rend
     const Vec3 local = positions[i % n];
     const Vec3 p = line.useWorldSpace ? local : world.MultiplyPoint(local);
     const float t = static_cast<float>(i) / static_cast<float>(count - 1);
-    pts.push_back({p, Lerp(line.startWidth, line.endWidth, t),
-                   Mix(line.startColor, line.endColor, t)});
+    pts.push_back(
+        {p, Lerp(line.startWidth, line.endWidth, t), Mix(line.startColor, line.endColor, t)});
   }
   Strip(pts, eye, out.ribbons);
   // Round joints at the inner corners (and at the ends, for round caps).

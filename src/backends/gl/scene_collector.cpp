@@ -18,12 +18,16 @@ namespace {
 // Radius of each unit primitive's bounding sphere.
 float BoundingRadius(PrimitiveType t) {
   switch (t) {
-    case PrimitiveType::Box: return 0.87f;
-    case PrimitiveType::Sphere: return 0.5f;
+    case PrimitiveType::Box:
+      return 0.87f;
+    case PrimitiveType::Sphere:
+      return 0.5f;
     case PrimitiveType::Capsule:
-    case PrimitiveType::Cylinder: return 1.12f;
+    case PrimitiveType::Cylinder:
+      return 1.12f;
     case PrimitiveType::Plane:
-    case PrimitiveType::Cone: return 0.71f;
+    case PrimitiveType::Cone:
+      return 0.71f;
   }
   return 1;
 }
@@ -43,11 +47,12 @@ bool SceneCollector::Frustum::Sees(Vec3 c, float r) const {
   return true;
 }
 
-void SceneCollector::Collect(const Engine& engine, const Mat4& vp, Vec3 eye, Vec3 viewForward,
-                             RenderList& out) {
+void SceneCollector::Collect(const Engine& engine, const CollectView& view, RenderList& out) {
   out.Clear();
-  eye_ = eye;
-  forward_ = viewForward;
+  const Mat4& vp = view.viewProjection;
+  eye_ = view.eye;
+  forward_ = view.forward;
+  pixelsPerUnit_ = view.pixelsPerUnit;
   scaledDt_ = engine.time.deltaTime;
   unscaledDt_ = engine.time.unscaledDeltaTime;
   haveEnvironment_ = false;
@@ -63,7 +68,8 @@ void SceneCollector::Collect(const Engine& engine, const Mat4& vp, Vec3 eye, Vec
   }
   particles_.BeginFrame(engine.time.frameCount);
   const Mat4 identity;
-  for (const Transform* root : engine.scene.RootTransforms()) Visit(root->gameObject(), identity, out);
+  for (const Transform* root : engine.scene.RootTransforms())
+    Visit(root->gameObject(), identity, out);
   particles_.EndFrame();
 
   // Shadows fade and spread as their model rises; none well below the ground.
@@ -80,8 +86,7 @@ void SceneCollector::Collect(const Engine& engine, const Mat4& vp, Vec3 eye, Vec
   }
   out.shadows.resize(kept);
 
-  std::sort(out.transparent.begin(), out.transparent.end(),
-            [](const TransparentPart& a, const TransparentPart& b) { return a.depth > b.depth; });
+  out.Finish();
 }
 
 void SceneCollector::Visit(const GameObject& object, const Mat4& parentWorld, RenderList& out) {
@@ -95,7 +100,8 @@ void SceneCollector::Visit(const GameObject& object, const Mat4& parentWorld, Re
     if (const auto* model = dynamic_cast<const Model*>(comp)) {
       AddModel(*model, world, out);
     } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(comp)) {
-      const uint64_t key = object.serial() * 16 + static_cast<uint64_t>(std::min(effectIndex++, 15));
+      const uint64_t key =
+          object.serial() * 16 + static_cast<uint64_t>(std::min(effectIndex++, 15));
       particles_.Emit(*effect, key, Translation(world),
                       effect->useUnscaledTime ? unscaledDt_ : scaledDt_, out.billboards);
     } else if (const auto* trail = dynamic_cast<const TrailEffect*>(comp)) {
@@ -113,6 +119,7 @@ void SceneCollector::Visit(const GameObject& object, const Mat4& parentWorld, Re
 void SceneCollector::AddModel(const Model& model, const Mat4& world, RenderList& out) {
   const float flash = Clamp01(model.flash);
   for (const ModelPart& part : model.parts) {
+    if (part.color.a * model.tint.a <= 0.001f) continue;  // fully see-through
     const Mat4 m = world * Mat4::TRS(part.position, part.rotation, part.scale);
     const float reach = BoundingRadius(part.type) *
                         std::max({ColumnLength(m, 0), ColumnLength(m, 1), ColumnLength(m, 2)});
@@ -135,12 +142,14 @@ void SceneCollector::AddModel(const Model& model, const Mat4& world, RenderList&
     inst.flash[2] = model.flashColor.b;
     inst.flash[3] = flash;
     inst.emissive = part.emissive ? 1.0f : 0.0f;
-    if (inst.color[3] <= 0.001f) continue;
-    const auto type = static_cast<size_t>(part.type);
+    const float depth = Dot(centre - eye_, forward_);
+    const bool coarse =
+        pixelsPerUnit_ > 0 && depth > 1e-3f && reach * pixelsPerUnit_ < kCoarseBelowPixels * depth;
+    const MeshId mesh = MeshFor(part.type, coarse);
     if (inst.color[3] >= 0.999f) {
-      out.opaque[type].push_back(inst);
+      out.opaque[static_cast<size_t>(mesh)].push_back(inst);
     } else {
-      out.transparent.push_back({part.type, Dot(centre - eye_, forward_), inst});
+      out.transparent.push_back({mesh, depth, inst});
     }
   }
   if (model.castsBlobShadow) {
@@ -157,4 +166,3 @@ void SceneCollector::AddModel(const Model& model, const Mat4& world, RenderList&
 }
 
 }  // namespace zd
-

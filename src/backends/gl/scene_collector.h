@@ -14,11 +14,23 @@ class Camera;
 class Engine;
 class GameObject;
 
+// The camera the frame is seen through.
+struct CollectView {
+  Mat4 viewProjection;  // culls parts outside the view
+  Vec3 eye;             // camera position
+  Vec3 forward;         // its view direction (unit length)
+  // Screen pixels a world unit at distance 1 covers (half the screen height times the
+  // projection's y scale); 0 draws every part with the fine meshes.
+  float pixelsPerUnit = 0;
+};
+
 class SceneCollector {
  public:
-  // `viewProjection` culls parts outside the view; `eye` is the camera position.
-  void Collect(const Engine& engine, const Mat4& viewProjection, Vec3 eye, Vec3 viewForward,
-               RenderList& out);
+  // Round parts whose bounding sphere is smaller than this many pixels across its radius
+  // take the coarse meshes.
+  static constexpr float kCoarseBelowPixels = 12;
+
+  void Collect(const Engine& engine, const CollectView& view, RenderList& out);
 
  private:
   struct Frustum {
@@ -31,6 +43,7 @@ class SceneCollector {
   ParticleSimulator particles_;
   Frustum frustum_{};
   Vec3 eye_, forward_;
+  float pixelsPerUnit_ = 0;
   float scaledDt_ = 0, unscaledDt_ = 0;
   bool haveEnvironment_ = false;
 };

@@ -4,12 +4,12 @@ namespace zd::shaders {
 
 // [SECTION] shared pieces
 
-#define ZD_FOG                                                                        \
-  "uniform vec3 u_eye;\n"                                                             \
-  "uniform vec4 u_fog;\n" /* start, end, on (0/1) */                                  \
-  "uniform vec3 u_fogColor;\n"                                                        \
-  "float FogAmount(vec3 world) {\n"                                                   \
-  "  float d = length(world - u_eye);\n"                                              \
+#define ZD_FOG                                                                           \
+  "uniform vec3 u_eye;\n"                                                                \
+  "uniform vec4 u_fog;\n" /* start, end, on (0/1) */                                     \
+  "uniform vec3 u_fogColor;\n"                                                           \
+  "float FogAmount(vec3 world) {\n"                                                      \
+  "  float d = length(world - u_eye);\n"                                                 \
   "  return u_fog.z * clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);\n" \
   "}\n"
 
@@ -34,7 +34,12 @@ out float v_emissive;
 void main() {
   mat4 m = transpose(mat4(a_row0, a_row1, a_row2, vec4(0.0, 0.0, 0.0, 1.0)));
   vec4 world = m * vec4(a_position, 1.0);
-  v_normal = transpose(inverse(mat3(m))) * a_normal;
+  // Normals by the cofactor matrix: the inverse transpose times the determinant, without
+  // an inverse per vertex; the sign keeps mirrored parts right. Unit length here: the
+  // fragment stage's mediump would overflow squaring a long one.
+  mat3 l = mat3(m);
+  vec3 n = mat3(cross(l[1], l[2]), cross(l[2], l[0]), cross(l[0], l[1])) * a_normal;
+  v_normal = normalize(n) * sign(dot(l[0], cross(l[1], l[2])));
   v_world = world.xyz;
   v_color = a_color;
   v_flash = a_flash;
@@ -43,8 +48,9 @@ void main() {
 }
 )";
 
-const char* const kModelFragment = "#version 300 es\n"
-                                   "precision mediump float;\n" ZD_FOG R"(
+const char* const kModelFragment =
+    "#version 300 es\n"
+    "precision mediump float;\n" ZD_FOG R"(
 in vec3 v_normal;
 in vec3 v_world;
 in vec4 v_color;
@@ -65,7 +71,8 @@ void main() {
     float wrap = max((dot(n, u_toLight) + 0.3) / 1.3, 0.0);
     vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
     vec3 toEye = normalize(u_eye - v_world);
-    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.22;
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    float rim = edge * edge * edge * 0.22;
     lit = base * (ambient + u_lightColor * wrap) + rim * u_ambientSky;
   }
   lit = mix(lit, v_flash.rgb, v_flash.a);
@@ -94,15 +101,17 @@ void main() {
 }
 )";
 
-const char* const kShadowFragment = "#version 300 es\n"
-                                    "precision mediump float;\n" ZD_FOG R"(
+const char* const kShadowFragment =
+    "#version 300 es\n"
+    "precision mediump float;\n" ZD_FOG R"(
 in vec2 v_uv;
 in float v_opacity;
 in vec3 v_world;
 out vec4 o_color;
 void main() {
   float r = length(v_uv);
-  float a = v_opacity * (1.0 - smoothstep(0.3, 1.0, r)) * (1.0 - FogAmount(v_world));
+  // A dark core under the model, then a soft edge.
+  float a = v_opacity * (1.0 - smoothstep(0.5, 1.0, r)) * (1.0 - FogAmount(v_world));
   o_color = vec4(0.04, 0.04, 0.1, a);
 }
 )";
@@ -132,8 +141,9 @@ void main() {
 }
 )";
 
-const char* const kBillboardFragment = "#version 300 es\n"
-                                       "precision mediump float;\n" ZD_FOG R"(
+const char* const kBillboardFragment =
+    "#version 300 es\n"
+    "precision mediump float;\n" ZD_FOG R"(
 in vec2 v_uv;
 in vec4 v_color;
 in float v_softness;
@@ -166,8 +176,9 @@ void main() {
 }
 )";
 
-const char* const kRibbonFragment = "#version 300 es\n"
-                                    "precision mediump float;\n" ZD_FOG R"(
+const char* const kRibbonFragment =
+    "#version 300 es\n"
+    "precision mediump float;\n" ZD_FOG R"(
 in vec4 v_color;
 in vec3 v_world;
 out vec4 o_color;

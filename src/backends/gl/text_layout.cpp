@@ -35,7 +35,12 @@ void BreakLines(FontAtlas& atlas, int font, const std::vector<uint32_t>& cps, fl
     while (end < cps.size() && cps[end] != '\n') {
       const float a = Advance(atlas, font, cps, end);
       if (maxWidth > 0 && width + a > maxWidth && end > begin && cps[end] != ' ') {
-        if (lastSpace != SIZE_MAX) end = lastSpace;
+        if (lastSpace != SIZE_MAX) {
+          end = lastSpace;
+          break;
+        }
+        // The first word does not fit: it runs over rather than being cut in two.
+        while (end < cps.size() && cps[end] != '\n' && cps[end] != ' ') ++end;
         break;
       }
       if (cps[end] == ' ') lastSpace = end;

@@ -30,7 +30,8 @@ UiFrame UiFrame::Rotated(Vec2 centre, float degrees) const {
 
 void UiBatch::Quad(const UiFrame& f, Rect rect, const float local[4][2], Color c,
                    const float shape[4], const float extra[4]) {
-  const Vec2 corners[4] = {rect.min(), {rect.xMax(), rect.yMin()}, rect.max(), {rect.xMin(), rect.yMax()}};
+  const Vec2 corners[4] = {
+      rect.min(), {rect.xMax(), rect.yMin()}, rect.max(), {rect.xMin(), rect.yMax()}};
   for (int i = 0; i < 4; ++i) {
     UiVertex v;
     const Vec3 p = f.Apply(corners[i]);

@@ -12,7 +12,16 @@
 
 namespace zd {
 
-enum class UiShapeKind : uint8_t { Solid, RoundRect, Ellipse, Ring, Glyph, Triangle, Star, Segment };
+enum class UiShapeKind : uint8_t {
+  Solid,
+  RoundRect,
+  Ellipse,
+  Ring,
+  Glyph,
+  Triangle,
+  Star,
+  Segment
+};
 // Parts of a shape that stay hidden: outside a rectangle (linear fills) or beyond a share
 // of a turn from the top (radial fills).
 enum class UiMask : uint8_t { None, Clip, RadialClockwise, RadialCounterClockwise };

@@ -87,7 +87,8 @@ void UiPainter::PaintCanvas(const Canvas& canvas, UiBatch& batch) {
     UiFrame frame = canvasFrame;
     if (look.sink > 0 && !isButton) frame = frame.Translated({0, -look.sink});
     frame = frame * toCanvas;
-    if (image && image->isActiveAndEnabled()) PaintImage(*image, frame, rect, look, isButton, batch);
+    if (image && image->isActiveAndEnabled())
+      PaintImage(*image, frame, rect, look, isButton, batch);
     if (text && text->isActiveAndEnabled()) PaintText(*text, frame, rect, look, batch);
   }
 }
@@ -111,18 +112,22 @@ void UiPainter::PaintImage(const Image& image, const UiFrame& frame, Rect rect, 
   float param = 0;
   switch (image.shape) {
     case ImageShape::Rect:
-    case ImageShape::Icon: break;
+    case ImageShape::Icon:
+      break;
     case ImageShape::Rounded:
       kind = UiShapeKind::RoundRect;
       param = std::min({image.cornerRadius, rect.width * 0.5f, rect.height * 0.5f});
       break;
-    case ImageShape::Circle: kind = UiShapeKind::Ellipse; break;
+    case ImageShape::Circle:
+      kind = UiShapeKind::Ellipse;
+      break;
   }
   UiMask mask = UiMask::None;
   Rect maskData;
   if (fill < 1) {
     switch (image.fillMethod) {
-      case FillMethod::None: break;
+      case FillMethod::None:
+        break;
       case FillMethod::Horizontal:
         mask = UiMask::Clip;
         maskData = {rect.x, rect.y, rect.width * fill, rect.height};

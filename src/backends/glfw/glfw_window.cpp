@@ -60,7 +60,7 @@ bool GlfwWindow::Open(const WindowConfig& requested) {
   if (!initialised_) {
     glfwSetErrorCallback(nullptr);
     if (!glfwInit()) {
-      Log::Error("window: no display to open a window on");
+      failure_ = "no display to open a window on";
       return false;
     }
     initialised_ = true;
@@ -86,7 +86,7 @@ bool GlfwWindow::Open(const WindowConfig& requested) {
   for (int attempt = 0; attempt < 3 && !opened; ++attempt) opened = TryContext(config, attempt);
   glfwSetErrorCallback(OnGlfwError);
   if (!opened) {
-    Log::Error("window: no OpenGL ES 3.0 or OpenGL 3.3 context available");
+    failure_ = "no OpenGL ES 3.0 or OpenGL 3.3 context on this display";
     return false;
   }
   glfwMakeContextCurrent(window_);
@@ -141,8 +141,8 @@ void GlfwWindow::OnCursor(GLFWwindow* w, double x, double y) {
 }
 
 void GlfwWindow::OnButton(GLFWwindow* w, int button, int action, int /*mods*/) {
-  const int index = button == GLFW_MOUSE_BUTTON_LEFT    ? 0
-                    : button == GLFW_MOUSE_BUTTON_RIGHT ? 1
+  const int index = button == GLFW_MOUSE_BUTTON_LEFT     ? 0
+                    : button == GLFW_MOUSE_BUTTON_RIGHT  ? 1
                     : button == GLFW_MOUSE_BUTTON_MIDDLE ? 2
                                                          : -1;
   if (index < 0) return;

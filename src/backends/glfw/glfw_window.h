@@ -34,9 +34,10 @@ class GlfwWindow {
   GlfwWindow(const GlfwWindow&) = delete;
   GlfwWindow& operator=(const GlfwWindow&) = delete;
 
-  // Creates the window and makes its context current. False (logged) without a display
-  // or a usable GL.
+  // Creates the window and makes its context current. False without a display or a
+  // usable GL; failure() says which (the caller decides how to go on, so nothing is logged).
   bool Open(const WindowConfig& config);
+  const std::string& failure() const { return failure_; }
 
   // True on a desktop core context: shaders take the desktop version line.
   bool desktopGlsl() const { return desktopGlsl_; }
@@ -74,6 +75,7 @@ class GlfwWindow {
   bool iconified_ = false;
   bool drivesScreen_ = true;
   std::string description_;
+  std::string failure_;
   int fbWidth_ = 0, fbHeight_ = 0;
 };
 

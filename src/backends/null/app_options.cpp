@@ -19,6 +19,7 @@ std::string UsageText() {
          "  --tuning FILE         tuning values instead of the built-in ones\n"
          "  --screenshot FILE     run like --headless, then write the last frame as a PNG\n"
          "  --size WxH            window or screenshot size in pixels (default 540x960)\n"
+         "  --stats               log draw calls and frame times when a rendered run ends\n"
          "  --help                this text\n";
 }
 
@@ -55,6 +56,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--stats") {
+      o.stats = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--data-dir") {

@@ -25,6 +25,8 @@ struct AppOptions {
   int width = 540;
   int height = 960;
   bool sizeSet = false;
+  // Logs draw calls and frame times when a rendered run ends.
+  bool stats = false;
 };
 
 struct OptionsResult {

@@ -6,11 +6,35 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/audio.h"
 #include "platform/log.h"
 
 namespace zd {
+
+namespace {
+
+// Linux without a sound card or a sound server (containers, CI): OpenAL would only find
+// that out after the sound libraries have printed a page of errors.
+bool NoAudioDevice() {
+#ifdef __linux__
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists("/dev/snd", ec) || std::getenv("PULSE_SERVER")) return false;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+    const std::string dir(run);
+    if (fs::exists(dir + "/pulse/native", ec) || fs::exists(dir + "/pipewire-0", ec)) return false;
+  }
+  return true;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
 
 OpenAlBackend::~OpenAlBackend() {
   if (Audio::backend() == this) Audio::SetBackend(nullptr);
@@ -28,6 +52,10 @@ OpenAlBackend::~OpenAlBackend() {
 
 bool OpenAlBackend::Open() {
   if (context_) return true;
+  if (NoAudioDevice()) {
+    Log::Info("sound: no audio device, running silent");
+    return false;
+  }
   device_ = alcOpenDevice(nullptr);
   if (!device_) {
     Log::Info("sound: no audio device, running silent");

@@ -9,8 +9,9 @@
 
 #include "platform/audio_backend.h"
 
-typedef struct ALCdevice ALCdevice;
-typedef struct ALCcontext ALCcontext;
+// The device and context types are named differently across OpenAL versions: take them
+// from the header rather than declaring them here.
+#include <AL/alc.h>
 
 namespace zd {
 

@@ -1,0 +1,164 @@
+# The renderer, the desktop window and the sound output of native builds.
+#
+#   zandrove_render   the renderer's CPU side: scene gathering, meshes, text, UI shapes and
+#                     icons, PNG files. No GL call, so the unit tests use it in every
+#                     native build (stb headers and the DejaVu fonts are needed).
+#   zandrove_desktop  the GL renderer, the GLFW window and the OpenAL output, linked into
+#                     the game with ZANDROVE_DESKTOP. A missing package leaves the part out
+#                     and the game runs headless (or silent): ZANDROVE_HAVE_WINDOW and
+#                     ZANDROVE_HAVE_OPENAL tell src/app what is there.
+include_guard(GLOBAL)
+
+set(ZANDROVE_FONT_DIR /usr/share/fonts/truetype/dejavu
+    CACHE PATH "Folder of DejaVuSans.ttf and DejaVuSans-Bold.ttf")
+find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb)
+find_path(STB_IMAGE_WRITE_DIR stb_image_write.h PATH_SUFFIXES stb)
+set(ZANDROVE_FONTS ${ZANDROVE_FONT_DIR}/DejaVuSans.ttf ${ZANDROVE_FONT_DIR}/DejaVuSans-Bold.ttf)
+
+set(zandrove_render_ok ON)
+foreach(font ${ZANDROVE_FONTS})
+  if(NOT EXISTS ${font})
+    set(zandrove_render_ok OFF)
+  endif()
+endforeach()
+if(NOT STB_INCLUDE_DIR OR NOT STB_IMAGE_WRITE_DIR)
+  set(zandrove_render_ok OFF)
+endif()
+
+file(GLOB zandrove_gl_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/gl/*.cpp)
+# Files named gl_* call GL; the rest of the folder is the CPU side.
+set(zandrove_gl_calls ${zandrove_gl_sources})
+list(FILTER zandrove_gl_calls INCLUDE REGEX "/gl_[^/]*\\.cpp$")
+set(zandrove_render_sources ${zandrove_gl_sources})
+list(FILTER zandrove_render_sources EXCLUDE REGEX "/gl_[^/]*\\.cpp$")
+
+if(zandrove_render_ok)
+  # The fonts become byte arrays in the program: no files to find at run time.
+  set(font_sources)
+  foreach(pair "DejaVuSans.ttf;kFontDejaVuSans" "DejaVuSans-Bold.ttf;kFontDejaVuSansBold")
+    list(GET pair 0 file)
+    list(GET pair 1 symbol)
+    set(out ${CMAKE_BINARY_DIR}/generated/${symbol}.cpp)
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -DIN=${ZANDROVE_FONT_DIR}/${file} -DOUT=${out} -DSYMBOL=${symbol}
+              -P ${CMAKE_SOURCE_DIR}/cmake/embed_binary.cmake
+      DEPENDS ${ZANDROVE_FONT_DIR}/${file} ${CMAKE_SOURCE_DIR}/cmake/embed_binary.cmake
+      COMMENT "Embedding ${file}")
+    list(APPEND font_sources ${out})
+  endforeach()
+  add_library(zandrove_fonts STATIC ${font_sources})
+
+  add_library(zandrove_render STATIC ${zandrove_render_sources})
+  target_include_directories(zandrove_render SYSTEM PUBLIC ${STB_INCLUDE_DIR} ${STB_IMAGE_WRITE_DIR})
+  target_link_libraries(zandrove_render PUBLIC zandrove_lib zandrove_fonts PRIVATE zandrove_warnings)
+else()
+  message(STATUS "Renderer: stb headers or DejaVu fonts missing, headless only")
+endif()
+
+if(ZANDROVE_DESKTOP AND zandrove_render_ok)
+  find_package(PkgConfig QUIET)
+  if(PkgConfig_FOUND)
+    pkg_check_modules(GLFW3 QUIET IMPORTED_TARGET glfw3>=3.3)
+    pkg_check_modules(GLESV2 QUIET IMPORTED_TARGET glesv2)
+    pkg_check_modules(OPENAL QUIET IMPORTED_TARGET openal)
+  endif()
+  # Without pkg-config: the packages' own CMake files, or the libraries by name.
+  if(NOT GLFW3_FOUND)
+    find_package(glfw3 3.3 CONFIG QUIET)
+    if(TARGET glfw)
+      add_library(PkgConfig::GLFW3 INTERFACE IMPORTED)
+      target_link_libraries(PkgConfig::GLFW3 INTERFACE glfw)
+      set(GLFW3_FOUND ON)
+      set(GLFW3_VERSION ${glfw3_VERSION})
+    endif()
+  endif()
+  if(NOT GLESV2_FOUND)
+    find_library(GLESV2_LIBRARY GLESv2)
+    if(GLESV2_LIBRARY)
+      add_library(PkgConfig::GLESV2 INTERFACE IMPORTED)
+      target_link_libraries(PkgConfig::GLESV2 INTERFACE ${GLESV2_LIBRARY})
+      set(GLESV2_FOUND ON)
+    endif()
+  endif()
+  if(NOT OPENAL_FOUND)
+    find_package(OpenAL QUIET)
+    if(OPENAL_FOUND)
+      add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
+      target_link_libraries(PkgConfig::OPENAL INTERFACE ${OPENAL_LIBRARY})
+      target_include_directories(PkgConfig::OPENAL SYSTEM INTERFACE ${OPENAL_INCLUDE_DIR})
+    endif()
+  endif()
+  find_path(GLES3_INCLUDE_DIR GLES3/gl3.h)
+
+  # Sound is heard only with the window: headless runs stay silent.
+  if(OPENAL_FOUND)
+    file(GLOB openal_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/openal/*.cpp)
+    add_library(zandrove_openal STATIC ${openal_sources})
+    target_link_libraries(zandrove_openal PUBLIC zandrove_lib PkgConfig::OPENAL
+                                          PRIVATE zandrove_warnings)
+  else()
+    message(STATUS "Sound: OpenAL missing, the game runs silent")
+  endif()
+
+  if(GLFW3_FOUND AND GLESV2_FOUND AND GLES3_INCLUDE_DIR)
+    file(GLOB glfw_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/glfw/*.cpp)
+    add_library(zandrove_desktop STATIC ${zandrove_gl_calls} ${glfw_sources})
+    target_link_libraries(zandrove_desktop PUBLIC zandrove_render PkgConfig::GLFW3
+                                                  PkgConfig::GLESV2 PRIVATE zandrove_warnings)
+    if(TARGET zandrove_openal)
+      target_link_libraries(zandrove_desktop PRIVATE zandrove_openal)
+      target_compile_definitions(zandrove_desktop PRIVATE ZANDROVE_HAVE_OPENAL=1)
+    endif()
+    target_compile_definitions(zandrove PRIVATE ZANDROVE_HAVE_WINDOW=1)
+    target_link_libraries(zandrove PRIVATE zandrove_desktop)
+    message(STATUS "Desktop window: GLFW ${GLFW3_VERSION}, OpenGL ES 3")
+  else()
+    message(STATUS "Desktop window: GLFW 3.3 or GLESv2 missing, headless only")
+  endif()
+endif()
+
+# The test target is made after this file: finish its wiring once the whole project is read.
+function(zandrove_wire_render_tests)
+  if(NOT TARGET zandrove-tests)
+    return()
+  endif()
+  set(check_source ${CMAKE_SOURCE_DIR}/tests/backends/gl/screenshot_check.cpp)
+  get_target_property(test_sources zandrove-tests SOURCES)
+  # The screenshot check is a program of its own, run after the game wrote the picture.
+  list(REMOVE_ITEM test_sources ${check_source})
+  if(TARGET zandrove_render)
+    target_link_libraries(zandrove-tests PRIVATE zandrove_render)
+  else()
+    list(FILTER test_sources EXCLUDE REGEX "/tests/backends/gl/")
+  endif()
+  if(TARGET zandrove_openal)
+    target_link_libraries(zandrove-tests PRIVATE zandrove_openal)
+  else()
+    list(FILTER test_sources EXCLUDE REGEX "/tests/backends/openal/")
+  endif()
+  set_property(TARGET zandrove-tests PROPERTY SOURCES ${test_sources})
+
+  if(TARGET zandrove_desktop AND EXISTS ${check_source})
+    add_executable(zandrove-screenshot-check ${check_source})
+    target_include_directories(zandrove-screenshot-check PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(zandrove-screenshot-check PRIVATE zandrove_render zandrove_warnings
+                                                            GTest::gtest GTest::gtest_main)
+    add_dependencies(zandrove-tests zandrove-screenshot-check)
+    # Exit 77: no xvfb-run or no GL context here, so nothing to check.
+    add_test(NAME Screenshot.Sandbox
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/backends/gl/screenshot_test.sh
+                     $<TARGET_FILE:zandrove> $<TARGET_FILE:zandrove-screenshot-check>
+                     ${CMAKE_BINARY_DIR}/screenshots)
+    # One virtual display at a time: `xvfb-run -a` started twice at once can pick the same
+    # display number.
+    set_tests_properties(Screenshot.Sandbox PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+                                                       RESOURCE_LOCK xvfb)
+    add_test(NAME Window.PlaysUnderXvfb
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/backends/glfw/window_test.sh
+                     $<TARGET_FILE:zandrove> ${CMAKE_BINARY_DIR}/screenshots)
+    set_tests_properties(Window.PlaysUnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+                                                          RESOURCE_LOCK xvfb)
+  endif()
+endfunction()
+cmake_language(DEFER CALL zandrove_wire_render_tests)

@@ -1,0 +1,58 @@
+// One frame's drawing worked out on the CPU: the camera, the 3D render list and the two UI
+// batches, and the draw calls the GL side will make for them. GlRenderer draws what this
+// builds; the tests build frames without a GL context.
+#pragma once
+
+#include "backends/gl/font_atlas.h"
+#include "backends/gl/render_list.h"
+#include "backends/gl/scene_collector.h"
+#include "backends/gl/ui_batch.h"
+#include "backends/gl/ui_painter.h"
+
+namespace zd {
+
+class Engine;
+
+// The main camera of the frame, or none.
+struct FrameView {
+  bool present = false;
+  Mat4 viewProjection;
+  Vec3 eye, right{1, 0, 0}, up{0, 1, 0};
+  Color background{0.1f, 0.1f, 0.14f};
+};
+
+class FrameBuilder {
+ public:
+  FrameBuilder();
+  FrameBuilder(const FrameBuilder&) = delete;
+  FrameBuilder& operator=(const FrameBuilder&) = delete;
+
+  // The fonts built into the program. False (logged) when one cannot be read.
+  bool LoadFonts();
+
+  // Gathers the scene's drawing. The screen overlay is laid out in Engine::screen pixels.
+  void Build(const Engine& engine);
+
+  const FrameView& view() const { return view_; }
+  const RenderList& list() const { return list_; }
+  const UiBatch& worldUi() const { return worldUi_; }
+  const UiBatch& screenUi() const { return screenUi_; }
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  FontAtlas& atlas() { return atlas_; }
+
+  // Draw calls of this frame: the sky, one per opaque mesh in use, one per see-through
+  // run, one each for shadows, ribbons and billboards, one per UI pass in use.
+  int PlannedDrawCalls() const;
+
+ private:
+  FontAtlas atlas_;
+  UiPainter painter_;
+  SceneCollector collector_;
+  RenderList list_;
+  UiBatch worldUi_, screenUi_;
+  FrameView view_;
+  int screenWidth_ = 0, screenHeight_ = 0;
+};
+
+}  // namespace zd

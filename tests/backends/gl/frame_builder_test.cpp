@@ -1,0 +1,311 @@
+// Gathering a frame from the scene without GL: what is drawn, where, with which mesh, what
+// is left out, the shadows and effects, and how few draw calls a crowded fight costs.
+#include "backends/gl/frame_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/looks/hero_looks.h"
+#include "content/looks/monster_looks.h"
+#include "content/looks/world_looks.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/model.h"
+#include "platform/render_settings.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/particle_effect.h"
+#include "platform/ui/poly_line.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/trail_effect.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+
+namespace zd {
+namespace {
+
+Vec3 Position(const ModelInstance& i) { return {i.rows[3], i.rows[7], i.rows[11]}; }
+
+size_t Count(const RenderList& list, MeshId mesh) {
+  return list.opaque[static_cast<int>(mesh)].size();
+}
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.screen.width = 540;
+    engine.screen.height = 960;
+    GameObject* cam = engine.scene.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform.localPosition = {0, 0, -10};  // looking along +z at the origin
+    camera = cam->AddComponent<Camera>();
+  }
+  Model* ModelAt(const std::string& name, Vec3 position, Transform* parent = nullptr) {
+    GameObject* g = engine.scene.CreateObject(name, parent);
+    g->transform.localPosition = position;
+    return g->AddComponent<Model>();
+  }
+  const RenderList& Build() {
+    frame.Build(engine);
+    return frame.list();
+  }
+
+  Engine engine;
+  Camera* camera = nullptr;
+  FrameBuilder frame;
+};
+
+// [SECTION] model parts
+
+TEST_F(FrameTest, PartsArePlacedInTheWorldThroughTheirParentsAndTinted) {
+  GameObject* parent = engine.scene.CreateObject("parent");
+  parent->transform.localPosition = {1, 2, 3};
+  parent->transform.localScale = {2, 2, 2};
+  Model* m = ModelAt("child", {0.5f, 0, 0}, &parent->transform);
+  m->AddBox({0, 1, 0}, {1, 1, 1}, {0.5f, 1, 0.25f});
+  m->tint = {0.5f, 0.5f, 1};
+  m->flash = 3;  // clamped
+  const RenderList& list = Build();
+  ASSERT_EQ(Count(list, MeshId::Box), 1u);
+  const ModelInstance& i = list.opaque[static_cast<int>(MeshId::Box)][0];
+  const Vec3 p = Position(i);
+  EXPECT_NEAR(p.x, 2, 1e-5f);  // 1 + 2 * 0.5
+  EXPECT_NEAR(p.y, 4, 1e-5f);  // 2 + 2 * 1
+  EXPECT_NEAR(p.z, 3, 1e-5f);
+  EXPECT_NEAR(i.rows[0], 2, 1e-5f);  // the parent's scale reaches the part
+  EXPECT_FLOAT_EQ(i.color[0], 0.25f);
+  EXPECT_FLOAT_EQ(i.color[1], 0.5f);
+  EXPECT_FLOAT_EQ(i.color[2], 0.25f);
+  EXPECT_FLOAT_EQ(i.flash[3], 1);
+  EXPECT_EQ(list.opaqueCount(), 1u);
+}
+
+TEST_F(FrameTest, WhatCannotBeSeenIsLeftOut) {
+  struct Case {
+    const char* name;
+    std::function<void(Model&)> hide;
+  };
+  const Case cases[] = {
+      {"object inactive", [](Model& m) { m.gameObject().SetActive(false); }},
+      {"parent inactive",
+       [this](Model& m) {
+         GameObject* p = engine.scene.CreateObject("hidden parent");
+         m.transform().SetParent(&p->transform);
+         p->SetActive(false);
+       }},
+      {"model disabled", [](Model& m) { m.SetEnabled(false); }},
+      {"part clear", [](Model& m) { m.parts[0].color.a = 0; }},
+      {"tint clear", [](Model& m) { m.tint.a = 0; }},
+      {"behind the camera",
+       [](Model& m) {
+         m.transform().localPosition = {0, 0, -20};
+       }},
+      {"far to the side",
+       [](Model& m) {
+         m.transform().localPosition = {50, 0, 0};
+       }},
+      {"beyond the far plane",
+       [](Model& m) {
+         m.transform().localPosition = {0, 0, 2000};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model* m = ModelAt(c.name, {0, 0, 0});
+    m->AddSphere({}, 1, Color::White());
+    c.hide(*m);
+    const RenderList& list = Build();
+    EXPECT_EQ(list.opaqueCount(), 0u);
+    EXPECT_TRUE(list.transparent.empty());
+    engine.scene.DestroyImmediate(&m->gameObject());
+  }
+  // Culling counts what it dropped; a large part reaching into the view stays.
+  Model* big = ModelAt("big", {8, 0, 0});
+  big->AddBox({}, {8, 8, 8}, Color::White());
+  Model* gone = ModelAt("gone", {0, 0, -30});
+  gone->AddBox({}, {1, 1, 1}, Color::White());
+  const RenderList& list = Build();
+  EXPECT_EQ(Count(list, MeshId::Box), 1u);
+  EXPECT_EQ(list.culledParts, 1);
+}
+
+TEST_F(FrameTest, SeeThroughPartsAreSortedFarToNear) {
+  Model* m = ModelAt("glass", {0, 0, 0});
+  m->AddBox({0, 0, 5}, {1, 1, 1}, {1, 0, 0, 0.5f});
+  m->AddBox({0, 0, -5}, {1, 1, 1}, {0, 1, 0, 0.5f});
+  m->AddBox({0, 0, 0}, {1, 1, 1}, {0, 0, 1, 1});
+  const RenderList& list = Build();
+  EXPECT_EQ(Count(list, MeshId::Box), 1u);
+  ASSERT_EQ(list.transparentInstances.size(), 2u);
+  EXPECT_FLOAT_EQ(list.transparentInstances[0].color[0], 1);  // the far one first
+  EXPECT_FLOAT_EQ(list.transparentInstances[1].color[1], 1);
+  ASSERT_EQ(list.transparentRuns.size(), 1u);
+}
+
+TEST_F(FrameTest, SmallRoundPartsFarAwayTakeTheCoarseMeshes) {
+  Model* near = ModelAt("near", {0, 0, 0});
+  near->AddSphere({}, 1, Color::White());
+  near->AddBox({}, {1, 1, 1}, Color::White());
+  Model* far = ModelAt("far", {0, 0, 400});
+  far->AddSphere({}, 1, Color::White());
+  far->Add(PrimitiveType::Capsule, {}, {1, 1, 1}, Color::White());
+  far->AddBox({}, {1, 1, 1}, Color::White());
+  const RenderList& list = Build();
+  EXPECT_EQ(Count(list, MeshId::Sphere), 1u);
+  EXPECT_EQ(Count(list, MeshId::SphereCoarse), 1u);
+  EXPECT_EQ(Count(list, MeshId::CapsuleCoarse), 1u);
+  EXPECT_EQ(Count(list, MeshId::Box), 2u);
+
+  // A far part large enough to be seen in detail stays fine.
+  far->parts[0].scale = Vec3::One() * 40;
+  EXPECT_EQ(Count(Build(), MeshId::Sphere), 2u);
+}
+
+// [SECTION] shadows, environment, effects
+
+TEST_F(FrameTest, BlobShadowsLieOnTheGroundAndFadeWithHeight) {
+  GameObject* world = engine.scene.CreateObject("world");
+  Environment env;
+  env.shadowGroundHeight = 0.5f;
+  env.shadowOpacity = 0.4f;
+  world->AddComponent<RenderSettings>()->environment = env;
+  const float heights[] = {0.5f, 2.5f, 5, -1};
+  for (float h : heights) {
+    Model* m = ModelAt("unit", {0, h, 0});
+    m->castsBlobShadow = true;
+    m->shadowRadius = 0.5f;
+  }
+  const RenderList& list = Build();
+  ASSERT_EQ(list.shadows.size(), 2u);  // 4.5 above and 1.5 below the ground: none
+  const BlobShadow& onGround = list.shadows[0];
+  const BlobShadow& raised = list.shadows[1];
+  EXPECT_FLOAT_EQ(onGround.position[1], 0.5f);
+  EXPECT_FLOAT_EQ(raised.position[1], 0.5f);
+  EXPECT_FLOAT_EQ(onGround.opacity, 0.4f);
+  EXPECT_FLOAT_EQ(onGround.radius, 0.5f);
+  EXPECT_LT(raised.opacity, onGround.opacity);
+  EXPECT_GT(raised.radius, onGround.radius);
+}
+
+TEST_F(FrameTest, TheFirstActiveRenderSettingsLightTheFrame) {
+  GameObject* off = engine.scene.CreateObject("off");
+  off->AddComponent<RenderSettings>()->environment.fogStart = 1;
+  off->SetActive(false);
+  GameObject* on = engine.scene.CreateObject("on");
+  on->AddComponent<RenderSettings>()->environment.fogStart = 2;
+  GameObject* later = engine.scene.CreateObject("later");
+  later->AddComponent<RenderSettings>()->environment.fogStart = 3;
+  EXPECT_FLOAT_EQ(Build().environment.fogStart, 2);
+  on->SetActive(false);
+  EXPECT_FLOAT_EQ(Build().environment.fogStart, 3);
+  later->SetActive(false);
+  EXPECT_FLOAT_EQ(Build().environment.fogStart, Environment{}.fogStart);
+}
+
+TEST_F(FrameTest, ParticlesTrailsAndLinesBecomeBillboardsAndRibbons) {
+  GameObject* sparks = engine.scene.CreateObject("sparks");
+  auto* fx = sparks->AddComponent<ParticleEffect>();
+  fx->burstCount = 7;
+  fx->emissionRate = 0;
+  fx->startLifetime = 1;
+  GameObject* stroke = engine.scene.CreateObject("stroke");
+  auto* line = stroke->AddComponent<PolyLine>();
+  line->SetPositions({{-1, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+  GameObject* comet = engine.scene.CreateObject("comet");
+  auto* trail = comet->AddComponent<TrailEffect>();
+  for (int i = 0; i < 4; ++i) {
+    comet->transform.localPosition = {static_cast<float>(i), 0, 0};
+    engine.Frame(1.0 / 60);
+  }
+  const RenderList& list = Build();
+  EXPECT_EQ(list.billboards.size(), 7u + 3u);  // the burst and the line's three joints
+  const size_t linePoints = 3, trailPoints = trail->points().size();
+  ASSERT_GE(trailPoints, 2u);
+  EXPECT_EQ(list.ribbons.size(), ((linePoints - 1) + (trailPoints - 1)) * 6);
+  EXPECT_EQ(frame.PlannedDrawCalls(), 1 + 2);  // sky, ribbons, billboards
+}
+
+// [SECTION] the overlay and the number of draw calls
+
+TEST_F(FrameTest, WithoutACameraOnlyTheOverlayIsDrawn) {
+  engine.scene.DestroyImmediate(&camera->gameObject());
+  ModelAt("unseen", {})->AddSphere({}, 1, Color::White());
+  GameObject* ui = engine.scene.CreateObject("ui");
+  ui->AddComponent<Canvas>();
+  GameObject* panel = engine.scene.CreateObject("panel", &ui->transform);
+  RectTransform::Of(*panel).Place({0.5f, 0.5f}, {200, 100});
+  panel->AddComponent<Image>();
+  const RenderList& list = Build();
+  EXPECT_FALSE(frame.view().present);
+  EXPECT_EQ(list.opaqueCount(), 0u);
+  EXPECT_EQ(frame.screenUi().quadCount(), 1u);
+  EXPECT_EQ(frame.PlannedDrawCalls(), 1);
+}
+
+TEST_F(FrameTest, ACrowdedFightStaysWithinTheDrawCallBudget) {
+  GameObject* world = engine.scene.CreateObject("world");
+  content::BuildEnvironmentLook(*world, 1);
+  GameObject* road = engine.scene.CreateObject("road");
+  content::BuildRoadLook(*road, 1);
+  GameObject* wall = engine.scene.CreateObject("wall");
+  content::BuildBarrierLook(*wall);
+  camera->transform().localPosition = {0, 14, -17};
+  camera->transform().SetLocalEulerAngles({38, 0, 0});
+  for (int i = 0; i < 15; ++i) {
+    GameObject* hero = engine.scene.CreateObject("hero" + std::to_string(i));
+    hero->transform.localPosition = {static_cast<float>(i % 5) * 2 - 4, 0,
+                                     -2.6f - 2.0f * static_cast<float>(i / 5)};
+    content::BuildHeroLook(*hero, i % 3, 1 + i % 10);
+  }
+  GameObject* bars = engine.scene.CreateObject("bars");
+  for (int i = 0; i < 60; ++i) {
+    GameObject* m = engine.scene.CreateObject("monster" + std::to_string(i));
+    m->transform.localPosition = {static_cast<float>(i % 6) * 1.6f - 4, 0,
+                                  4.0f + static_cast<float>(i / 6) * 2.5f};
+    m->transform.SetLocalEulerAngles({0, 180, 0});
+    content::BuildMonsterLook(*m, i % content::kMonsterLookKinds, i % 15 == 14);
+    // Health bars on world canvases, hit sparks, a see-through hurt glow.
+    GameObject* bar = engine.scene.CreateObject("bar", &bars->transform);
+    bar->transform.localPosition = m->transform.localPosition + Vec3{0, 2, 0};
+    bar->transform.localScale = Vec3::One() * 0.01f;
+    bar->AddComponent<Canvas>()->worldSpace = true;
+    GameObject* fill = engine.scene.CreateObject("fill", &bar->transform);
+    RectTransform::Of(*fill).Stretch();
+    fill->AddComponent<Image>()->color = {1, 0, 0};
+    auto* fx = m->AddComponent<ParticleEffect>();
+    fx->burstCount = 10;
+    auto* glow = m->AddComponent<Model>();
+    glow->Add(i % 2 ? PrimitiveType::Sphere : PrimitiveType::Cylinder, {0, 1, 0}, {1, 1, 1},
+              {1, 0.3f, 0.2f, 0.3f});
+  }
+  for (int i = 0; i < 20; ++i) {
+    GameObject* spear = engine.scene.CreateObject("spear" + std::to_string(i));
+    spear->AddComponent<TrailEffect>();
+    spear->AddComponent<Model>()->Add(PrimitiveType::Cone, {}, {0.1f, 0.4f, 0.1f}, Color::White());
+  }
+  GameObject* hud = engine.scene.CreateObject("hud");
+  hud->AddComponent<Canvas>();
+  for (int i = 0; i < 12; ++i) {
+    GameObject* b = engine.scene.CreateObject("button", &hud->transform);
+    RectTransform::Of(*b).Place({0.5f, 0}, {200, 120}, {static_cast<float>(i) * 10, 100});
+    b->AddComponent<Image>()->shape = ImageShape::Rounded;
+    b->AddComponent<Button>();
+    GameObject* label = engine.scene.CreateObject("label", &b->transform);
+    RectTransform::Of(*label).Stretch();
+    label->AddComponent<Text>()->text = "Buy 1200";
+  }
+  for (int f = 0; f < 10; ++f) engine.Frame(1.0 / 60);
+  const RenderList& list = Build();
+  EXPECT_GT(list.opaqueCount(), 1500u);
+  EXPECT_GT(list.transparentInstances.size(), 30u);
+  EXPECT_FALSE(frame.worldUi().empty());
+  // Sky, the meshes, a bounded number of see-through runs, shadows, ribbons, billboards and
+  // the two UI passes: the crowd does not multiply the calls.
+  const int bound = 1 + kMeshCount + static_cast<int>(RenderList::kMaxTransparentRuns) + 3 + 2;
+  EXPECT_LE(frame.PlannedDrawCalls(), bound);
+  EXPECT_LE(frame.PlannedDrawCalls(), 150);
+}
+
+}  // namespace
+}  // namespace zd

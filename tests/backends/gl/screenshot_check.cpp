@@ -1,0 +1,230 @@
+// Checks a screenshot of the sandbox made by `zandrove --screenshot` (see
+// screenshot_test.sh): the same run is replayed here without a window, so the check knows
+// where each widget and hero is, and looks for their colours there. It catches a blank,
+// black, flipped or misplaced picture, not a changed pixel.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "backends/null/headless_loop.h"
+#include "content/content.h"
+#include "content/looks/hero_looks.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_image.h"
+
+namespace zd {
+namespace {
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  int spread() const { return std::max({r, g, b}) - std::min({r, g, b}); }
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+class Picture {
+ public:
+  bool Load(const std::string& path) {
+    int n = 0;
+    data_.reset(stbi_load(path.c_str(), &width_, &height_, &n, 4));
+    return data_ != nullptr;
+  }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // A pixel by engine screen coordinates (origin bottom left), as the game places things.
+  Rgb At(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    const int row = std::clamp(height_ - 1 - y, 0, height_ - 1);
+    const unsigned char* p = data_.get() + (static_cast<size_t>(row) * width_ + x) * 4;
+    return {p[0], p[1], p[2]};
+  }
+  // Mean of a small square around a point.
+  Rgb Mean(Vec2 at, int radius = 1) const {
+    int r = 0, g = 0, b = 0, n = 0;
+    for (int dy = -radius; dy <= radius; ++dy)
+      for (int dx = -radius; dx <= radius; ++dx) {
+        const Rgb c = At(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+        r += c.r, g += c.g, b += c.b, ++n;
+      }
+    return {r / n, g / n, b / n};
+  }
+
+ private:
+  struct Free {
+    void operator()(unsigned char* p) const { stbi_image_free(p); }
+  };
+  std::unique_ptr<unsigned char, Free> data_;
+  int width_ = 0, height_ = 0;
+};
+
+Rgb Bytes(Color c) {
+  return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+          static_cast<int>(std::lround(c.b * 255))};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+class SandboxScreenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* path = std::getenv("ZANDROVE_SCREENSHOT");
+    const char* frames = std::getenv("ZANDROVE_SCREENSHOT_FRAMES");
+    if (!path || !frames)
+      GTEST_SKIP() << "run by screenshot_test.sh after the game made the picture";
+    ASSERT_TRUE(picture.Load(path)) << "cannot read " << path;
+    // The run the picture shows, replayed: same size, seed and frames.
+    engine.screen.width = picture.width();
+    engine.screen.height = picture.height();
+    engine.random.Seed(1);
+    data = std::filesystem::temp_directory_path() / "zd-screenshot-check";
+    content::RegisterContent(engine, {data.string(), ""});
+    ASSERT_TRUE(engine.LoadSceneNow(content::StartScene()));
+    AppOptions options;
+    options.frames = std::atoll(frames);
+    std::ostringstream out, err;
+    ASSERT_EQ(RunHeadless(engine, options, std::nullopt, out, err).exitCode, 0) << err.str();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+  }
+  GameObject& Find(const std::string& path) {
+    GameObject* g = engine.scene.FindPath(path);
+    EXPECT_TRUE(g) << path;
+    return *g;
+  }
+  Rect ScreenRect(const std::string& path) {
+    return Find(path).GetComponent<RectTransform>()->ScreenRect();
+  }
+  // A point of the world as it appears in the picture.
+  Vec2 OnScreen(Vec3 world) {
+    const Vec3 s = Camera::main()->WorldToScreenPoint(world);
+    EXPECT_GT(s.z, 0) << "behind the camera";
+    return {s.x, s.y};
+  }
+
+  Engine engine;
+  Picture picture;
+  std::filesystem::path data;
+};
+
+TEST_F(SandboxScreenshot, IsAFullPictureOfTheWholeScreen) {
+  ASSERT_EQ(picture.width(), 540);
+  ASSERT_EQ(picture.height(), 960);
+  std::set<int> colours;
+  double sum = 0, sumSq = 0;
+  int n = 0;
+  for (int y = 0; y < picture.height(); y += 4)
+    for (int x = 0; x < picture.width(); x += 4) {
+      const Rgb c = picture.At(x, y);
+      colours.insert((c.r / 8) << 10 | (c.g / 8) << 5 | (c.b / 8));
+      const double luma = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+      sum += luma, sumSq += luma * luma, ++n;
+    }
+  const double mean = sum / n, deviation = std::sqrt(sumSq / n - mean * mean);
+  EXPECT_GT(colours.size(), 300u) << "a flat picture";
+  EXPECT_GT(mean, 60) << "too dark";
+  EXPECT_LT(mean, 235) << "washed out";
+  EXPECT_GT(deviation, 25);
+}
+
+TEST_F(SandboxScreenshot, WidgetsShowTheirColoursWhereTheirRectsAre) {
+  struct Case {
+    const char* path;
+    float across;  // where to look, as a share of the width (clear of the label)
+  };
+  const Case cases[] = {{"SandboxUI/LevelBadge", 0.12f}, {"SandboxUI/Panel/FightButton", 0.1f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Rect r = ScreenRect(c.path);
+    ASSERT_GT(r.width, 10);
+    const Rgb want = Bytes(Find(c.path).GetComponent<Image>()->color);
+    const Rgb got = picture.Mean({r.x + r.width * c.across, r.y + r.height * 0.5f});
+    EXPECT_TRUE(Near(got, want, 12)) << "saw " << got << ", the widget is " << want;
+  }
+  // The badge sits at the top of the screen and the panel at the bottom: a picture upside
+  // down or shifted would put other colours there.
+  EXPECT_GT(ScreenRect("SandboxUI/LevelBadge").y, picture.height() * 0.8f);
+  EXPECT_LT(ScreenRect("SandboxUI/Panel").y, picture.height() * 0.1f);
+
+  // The button that cannot be pressed is grey, whatever its own colour.
+  const Rect locked = ScreenRect("SandboxUI/Panel/LockedButton");
+  const Rgb grey = picture.Mean({locked.x + locked.width * 0.1f, locked.y + locked.height * 0.5f});
+  EXPECT_LT(grey.spread(), 40) << grey;
+  EXPECT_GT(Bytes(Find("SandboxUI/Panel/LockedButton").GetComponent<Image>()->color).spread(), 100);
+}
+
+TEST_F(SandboxScreenshot, LabelsAndTheCheckMarkAreDrawn) {
+  // "Fight" in white across the middle of its green button.
+  const Rect fight = ScreenRect("SandboxUI/Panel/FightButton");
+  int white = 0;
+  for (int y = static_cast<int>(fight.y + fight.height * 0.25f); y < fight.y + fight.height * 0.75f;
+       ++y)
+    for (int x = static_cast<int>(fight.x + fight.width * 0.25f); x < fight.x + fight.width * 0.75f;
+         ++x) {
+      const Rgb c = picture.At(x, y);
+      white += c.r > 225 && c.g > 225 && c.b > 225;
+    }
+  EXPECT_GT(white, 150) << "no label on the button";
+  // A green tick on the white toggle.
+  const Rect toggle = ScreenRect("SandboxUI/Panel/SoundToggle");
+  int green = 0;
+  for (int y = static_cast<int>(toggle.y); y < toggle.yMax(); ++y)
+    for (int x = static_cast<int>(toggle.x); x < toggle.xMax(); ++x) {
+      const Rgb c = picture.At(x, y);
+      green += c.g > c.r + 60 && c.g > c.b + 60;
+    }
+  EXPECT_GT(green, 60) << "no check mark";
+}
+
+TEST_F(SandboxScreenshot, HeroesStandOnTheBoardInTheirKindsColours) {
+  // A point on each kind's front (the tabard, the tunic, the robe), in the body's frame.
+  const Vec3 torso[3] = {{0, 0.7f, 0.18f}, {-0.1f, 0.72f, 0.16f}, {0, 0.4f, 0.15f}};
+  int seen = 0, heroes = 0;
+  for (int area = 0; area < 15; ++area) {
+    GameObject& cell = Find("Board/area" + std::to_string(area));
+    ASSERT_EQ(cell.transform.childCount(), 1);
+    const Transform* body = cell.transform.GetChild(0)->Find("HeroBody");
+    ASSERT_TRUE(body);
+    const int kind = area / 5;
+    const Vec2 at = OnScreen(body->TransformPoint(torso[kind]));
+    const Rgb c = picture.Mean(at);
+    const bool ok = kind == 0   ? c.b > c.r + 40 && c.b > c.g + 20
+                    : kind == 1 ? c.g > c.r + 30 && c.g > c.b + 30
+                                : c.r > c.g + 30 && c.b > c.g + 50;
+    ++heroes;
+    seen += ok;
+    EXPECT_TRUE(ok) << "area " << area << " at (" << at.x << ", " << at.y << "): " << c;
+  }
+  EXPECT_EQ(seen, heroes);
+}
+
+TEST_F(SandboxScreenshot, TheFieldShowsTheBarrierAndTheBossCrown) {
+  const Vec2 wall = OnScreen(Find("wallBrick").transform.TransformPoint({1.2f, 0.56f, -0.41f}));
+  const Rgb brick = picture.Mean(wall);
+  EXPECT_TRUE(brick.r > brick.g + 40 && brick.r > brick.b + 40) << brick;
+  GameObject& crown = Find("Monsters/Boss/boosCrown");
+  ASSERT_TRUE(crown.activeSelf());
+  const Rgb gold = picture.Mean(OnScreen(crown.transform.TransformPoint({0, 0.06f, -0.2f})));
+  EXPECT_TRUE(gold.r > gold.b + 80 && gold.g > gold.b + 40) << gold;
+}
+
+}  // namespace
+}  // namespace zd
