@@ -4,9 +4,11 @@
 #include <iostream>
 #include <memory>
 
+#include "backends/local/local_services.h"
 #include "backends/null/app_options.h"
 #include "backends/null/headless_loop.h"
 #include "content/content.h"
+#include "content/fight_run.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -20,18 +22,44 @@ namespace {
 // headless, but there is no picture.
 constexpr int kNoScreenshot = 3;
 
+// Game time a --fight run may take before it gives up (the splash, the menu and the fight).
+constexpr int64_t kFightFrameLimit = 60 * 60 * 20;
+
+// Plays one fight of the saved level; exit code 1 when no result came within the limit.
+int RunFight(zd::Engine& engine, zd::AppOptions o, std::optional<zd::Script> script) {
+  content::FightRun fight;
+  if (!o.frames) o.frames = kFightFrameLimit;
+  zd::HeadlessHooks hooks;
+  hooks.afterFrame = [&] { fight.AfterFrame(engine); };
+  zd::HeadlessResult r = zd::RunHeadless(engine, o, std::move(script), std::cout, std::cerr, hooks);
+  std::cout << fight.ResultLine() << "\n";
+  if (!fight.decided()) {
+    std::cerr << "zandrove: the fight was not decided within " << *o.frames << " frames\n";
+    return r.exitCode ? r.exitCode : 1;
+  }
+  return r.exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  zd::OptionsResult parsed = zd::ParseOptions(args);
+  // The local services take their own options first; the rest is the app's.
+  zd::LocalServiceOptions serviceOptions;
+  zd::LocalOptionsResult local = zd::ParseLocalServiceOptions(args, serviceOptions);
+  const std::string usage = zd::UsageText() + zd::LocalServicesUsage();
+  if (!local.error.empty()) {
+    std::cerr << "zandrove: " << local.error << "\n" << usage;
+    return 2;
+  }
+  zd::OptionsResult parsed = zd::ParseOptions(local.rest);
   if (!parsed.error.empty()) {
-    std::cerr << "zandrove: " << parsed.error << "\n" << zd::UsageText();
+    std::cerr << "zandrove: " << parsed.error << "\n" << usage;
     return 2;
   }
   zd::AppOptions& o = parsed.options;
   if (o.help) {
-    std::cout << zd::UsageText();
+    std::cout << usage;
     return 0;
   }
   std::optional<zd::Script> script;
@@ -54,6 +82,8 @@ int main(int argc, char** argv) {
   } else {
     engine.clock.SetFromSystem();
   }
+  // After the engine: a new engine puts inert services back.
+  zd::LocalServices services = zd::InstallLocalServices(engine, o.dataDir, serviceOptions);
   const bool wantsScreenshot = !o.screenshot.empty();
   const bool wantsWindow = !o.headless && !wantsScreenshot;
   std::string noWindow = "this build has no window backend";
@@ -78,7 +108,11 @@ int main(int argc, char** argv) {
     engine.screen.height = o.height;
   }
   content::RegisterContent(engine, {o.dataDir, o.tuning});
-  if (!engine.LoadSceneNow(content::StartScene())) return 1;
+  const std::string firstScene = o.scene.empty() ? content::StartScene() : o.scene;
+  if (!engine.LoadSceneNow(firstScene)) {
+    std::cerr << "zandrove: no scene named \"" << firstScene << "\"\n";
+    return o.scene.empty() ? 1 : 2;
+  }
 
 #ifdef ZANDROVE_HAVE_WINDOW
   if (desktop) {
@@ -91,6 +125,7 @@ int main(int argc, char** argv) {
   } else if (wantsWindow) {
     zd::Log::Info(noWindow + ": running headless");
   }
+  if (o.fight) return RunFight(engine, o, std::move(script));
   zd::HeadlessResult r = zd::RunHeadless(engine, o, std::move(script), std::cout, std::cerr);
   if (wantsScreenshot && r.exitCode == 0) return kNoScreenshot;
   return r.exitCode;

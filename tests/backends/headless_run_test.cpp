@@ -260,5 +260,33 @@ TEST(Binary, PrintWritesOneJsonLine) {
   EXPECT_FALSE(line.contains("children"));
 }
 
+// A fight of level 1 from a fresh data folder is won by the starting hero with the gun on
+// auto fire; with every hero taken out of the record the monsters reach the barrier.
+TEST(Binary, FightPlaysOneLevelAndPrintsItsResult) {
+  TempFolder dir;
+  const fs::path data = dir / "data";
+  RunResult won =
+      RunBinary(dir, "--fight --clock '2024-05-06 07:08:09' --data-dir " + Quoted(data));
+  ASSERT_EQ(won.exitCode, 0) << won.err;
+  nlohmann::json line = nlohmann::json::parse(won.out);
+  EXPECT_EQ(line["level"], 1);
+  EXPECT_EQ(line["won"], true);
+  EXPECT_GT(line["fight_seconds"].get<double>(), 1.0);
+
+  // The quit path saved the record; empty its board and fight again.
+  const fs::path save = data / "idleheroKorvathMergeZandroveGameDataFile202011.json";
+  nlohmann::json file = nlohmann::json::parse(ReadAll(save));
+  nlohmann::json& record = file["idleheroKorvathMergeZandroveGameData2020"]["gameData"];
+  ASSERT_EQ(record["heroAreaList"].size(), 1u);
+  record["heroAreaList"] = nlohmann::json::array();
+  Write(save, file.dump());
+  RunResult lost =
+      RunBinary(dir, "--fight --clock '2024-05-06 07:08:09' --data-dir " + Quoted(data));
+  ASSERT_EQ(lost.exitCode, 0) << lost.err;
+  line = nlohmann::json::parse(lost.out);
+  EXPECT_EQ(line["level"], 1);
+  EXPECT_EQ(line["won"], false);
+}
+
 }  // namespace
 }  // namespace zd

@@ -252,7 +252,9 @@ TEST_F(SessionTest, ABossSpawnsBiggerWithItsCrownAndHealthTimesTheLevel) {
   std::vector<idleHuntMonsterController*> monsters = Monsters();
   ASSERT_EQ(monsters.size(), 1u);
   idleHuntMonsterController* boss = monsters[0];
-  float templateHealth = content::SceneTuning{}.monsters[3].startHealth;
+  // The scene's value, from the built-in tuning file.
+  float templateHealth =
+      content::SceneTuning::FromJson(content::LoadTuningJson("")).monsters[3].startHealth;
   EXPECT_FLOAT_EQ(boss->startHealth, 7 * templateHealth);
   EXPECT_FLOAT_EQ(boss->currentHealth, boss->startHealth);
   EXPECT_TRUE(boss->isBoss);

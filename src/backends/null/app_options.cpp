@@ -10,7 +10,10 @@ namespace zd {
 std::string UsageText() {
   return "usage: zandrove [options]\n"
          "  --headless            run without a window (fixed 1/60 s frames)\n"
+         "  --fight               play one fight of the saved level headless, print its result\n"
+         "                        as one JSON line and quit\n"
          "  --data-dir DIR        folder of the save file and preferences\n"
+         "  --scene NAME          open this scene instead of the usual first one\n"
          "  --seed N              seed of the random source (default 1)\n"
          "  --frames N            run N frames, then quit\n"
          "  --script FILE         play scripted touches (see docs/scripts.md)\n"
@@ -56,10 +59,16 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--fight") {
+      o.fight = true;
+      o.headless = true;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return r;
+      if (o.scene.empty()) return r.error = "--scene needs a scene name", r;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return r;
       if (o.dataDir.empty()) return r.error = "--data-dir needs a folder", r;

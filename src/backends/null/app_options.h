@@ -10,6 +10,8 @@ namespace zd {
 
 struct AppOptions {
   bool headless = false;
+  // One fight of the saved level, then quit (implies --headless).
+  bool fight = false;
   bool help = false;
   std::string dataDir;  // empty: the user's data folder
   uint64_t seed = 1;
@@ -17,6 +19,8 @@ struct AppOptions {
   std::optional<int64_t> frames;
   std::string script;
   std::string dump;
+  // The scene to open instead of the game's first one (tools, screenshots).
+  std::string scene;
   std::string clock;  // "yyyy-MM-dd HH:mm:ss"
   std::string tuning;
   // A PNG of the last frame, rendered off-screen (needs a GL context).

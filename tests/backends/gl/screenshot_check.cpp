@@ -19,6 +19,7 @@
 #include "backends/null/headless_loop.h"
 #include "content/content.h"
 #include "content/looks/hero_looks.h"
+#include "content/sandbox_scene.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/ui/rect_transform.h"
@@ -95,7 +96,7 @@ class SandboxScreenshot : public ::testing::Test {
     engine.random.Seed(1);
     data = std::filesystem::temp_directory_path() / "zd-screenshot-check";
     content::RegisterContent(engine, {data.string(), ""});
-    ASSERT_TRUE(engine.LoadSceneNow(content::StartScene()));
+    ASSERT_TRUE(engine.LoadSceneNow(content::kSandboxScene));
     AppOptions options;
     options.frames = std::atoll(frames);
     std::ostringstream out, err;

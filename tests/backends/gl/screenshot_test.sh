@@ -20,7 +20,7 @@ rm -f "$picture"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --screenshot "$picture" --frames "$frames" \
-  --size 540x960 --data-dir "$data" >"$log" 2>&1
+  --size 540x960 --scene sandbox --data-dir "$data" >"$log" 2>&1
 rc=$?
 cat "$log"
 if [ "$rc" -eq 3 ]; then
