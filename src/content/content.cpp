@@ -6,6 +6,7 @@
 #include "content/game_templates.h"
 #include "content/sandbox_scene.h"
 #include "content/scene_tuning.h"
+#include "content/splash_scene.h"
 #include "persistence/game_stores.h"
 #include "platform/engine.h"
 
@@ -20,8 +21,9 @@ void RegisterContent(zd::Engine& engine, const ContentOptions& options) {
   AddCombatToGameTemplates(engine, game::CombatTuning::FromJson(root));
   RegisterGameScenes(engine, tuning);
   RegisterSandboxScene(engine);
+  RegisterSplashScene(engine, game::GameStores::Get().prefStore());
 }
 
-const char* StartScene() { return kGameScene; }
+const char* StartScene() { return kSplashScene; }
 
 }  // namespace content

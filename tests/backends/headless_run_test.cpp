@@ -181,7 +181,7 @@ TEST(Binary, SameSeedAndScriptGiveByteEqualDumps) {
         "wait 0.5\n"
         "tap 540 960\n"
         "drag 100 1700 900 300 0.5\n"
-        "key escape\n");
+        "key space\n");
   auto run = [&](const std::string& dump, int seed) {
     fs::create_directories(dir / ("data-" + dump));
     return RunBinary(dir, "--headless --seed " + std::to_string(seed) +
@@ -248,7 +248,8 @@ TEST(Binary, ScriptErrorsExitWithOneNamingFileAndLine) {
 
 TEST(Binary, PrintWritesOneJsonLine) {
   TempFolder dir;
-  Write(dir / "print.txt", "wait 0.25\nprint idleHeroGameManager\n");
+  // After the splash's 6 s the game scene is up.
+  Write(dir / "print.txt", "wait 6.5\nprint idleHeroGameManager\n");
   RunResult r = RunBinary(dir, "--headless --clock '2024-05-06 07:08:09' --data-dir " +
                                    Quoted(dir / "data") + " --script " + Quoted(dir / "print.txt"));
   ASSERT_EQ(r.exitCode, 0) << r.err;

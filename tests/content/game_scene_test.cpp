@@ -33,9 +33,10 @@ using game::testing::GameSceneTest;
 
 class ContentTest : public GameSceneTest {};
 
-TEST_F(ContentTest, TheGameOpensOnTheNormalSceneAndKeepsTheSandbox) {
+TEST_F(ContentTest, TheGameOpensOnTheSplashAndKeepsTheSandbox) {
   Register();
-  EXPECT_STREQ(StartScene(), "idleMergeZandrove");
+  EXPECT_STREQ(StartScene(), "splash");
+  EXPECT_NE(engine->scenes.Lookup("splash"), nullptr);
   EXPECT_NE(engine->scenes.Lookup("idleMergeZandrove"), nullptr);
   EXPECT_NE(engine->scenes.Lookup("idleMergeZandroveLevelBonus"), nullptr);
   EXPECT_NE(engine->scenes.Lookup(kSandboxScene), nullptr);
@@ -264,11 +265,12 @@ TEST_F(ContentTest, AHeadlessRunStartsTheGameAndSavesOnQuit) {
   ASSERT_TRUE(engine->LoadSceneNow(StartScene()));
   zd::AppOptions options;
   options.headless = true;
-  options.frames = 90;
+  // The splash holds the start for 6 s, then the game scene loads.
+  options.frames = 420;
   std::ostringstream out, err;
   zd::HeadlessResult r = zd::RunHeadless(*engine, options, std::nullopt, out, err);
   EXPECT_EQ(r.exitCode, 0) << err.str();
-  EXPECT_EQ(r.frames, 90);
+  EXPECT_EQ(r.frames, 420);
   EXPECT_TRUE(engine->quitDone());
   ExpectFirstStartRecord(SavePath());
   EXPECT_TRUE(fs::exists(folder / "preferences.json"));
@@ -278,7 +280,7 @@ TEST_F(ContentTest, TheBinaryRunsTheGameHeadlessAndSavesOnQuit) {
   fs::create_directories(folder);
   fs::path log = folder.parent_path() / "stderr.txt";
   std::string cmd = std::string("'") + ZANDROVE_BINARY + "' --headless --data-dir '" +
-                    folder.string() + "' --frames 60 >/dev/null 2>'" + log.string() + "'";
+                    folder.string() + "' --frames 420 >/dev/null 2>'" + log.string() + "'";
   int status = std::system(cmd.c_str());
   ASSERT_TRUE(status != -1 && WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << zd::ReadFile(log).value_or("");
