@@ -13,6 +13,7 @@
 #include "platform/render_settings.h"
 #include "platform/save_store.h"
 #include "platform/tween.h"
+#include "services/analytics_control.h"
 #include "services/sound_manager.h"
 #include "session/bonus_level_setup.h"
 #include "session/cell_area_table.h"
@@ -98,6 +99,9 @@ void idleHeroGameManager::Start() {
   else
     LoadMapLevel();
   CountEnemies();
+  // Dropped until the analytics suite is ready.
+  if (const gameSaveData::gameSaveStatus* r = record())
+    AnalyticsControl::LogLevelStart(r->gameLevel);
 }
 
 void idleHeroGameManager::Update() {

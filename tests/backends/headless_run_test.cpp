@@ -289,5 +289,29 @@ TEST(Binary, FightPlaysOneLevelAndPrintsItsResult) {
   EXPECT_EQ(line["won"], false);
 }
 
+// A played level shows in the analytics file only once a remote configuration was fetched;
+// the login event is logged either way.
+TEST(Binary, LevelEventsNeedAFetchedRemoteConfiguration) {
+  struct Case {
+    const char* name;
+    bool configFile;
+    bool levelEvent;
+  };
+  for (const Case& c :
+       {Case{"with a configuration", true, true}, Case{"without one", false, false}}) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    if (c.configFile) Write(data / "remote_config.json", "{}");
+    RunResult r =
+        RunBinary(dir, "--fight --clock '2024-05-06 07:08:09' --data-dir " + Quoted(data));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string events = ReadAll(data / "analytics.jsonl");
+    EXPECT_NE(events.find("\"login\""), std::string::npos) << events;
+    EXPECT_EQ(events.find("\"level_start_1\"") != std::string::npos, c.levelEvent) << events;
+  }
+}
+
 }  // namespace
 }  // namespace zd
