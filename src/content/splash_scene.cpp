@@ -36,7 +36,11 @@ void RegisterSplashScene(zd::Engine& engine, zd::PrefStore& prefs,
     text->color = zd::Color(1, 0.85f, 0.3f);
 
     scene.CreateObject("SplashControl")->AddComponent<game::SplashControl>()->prefStore = store;
-    scene.CreateObject("AnalyticsControl")->AddComponent<game::AnalyticsControl>();
+    // Kept across scene loads: the suite starts (and logs its login) once a run, and the
+    // back key quits from every scene.
+    zd::GameObject* analytics = scene.CreateObject("AnalyticsControl");
+    analytics->dontDestroyOnLoad = true;
+    analytics->AddComponent<game::AnalyticsControl>();
     scene.CreateObject("NotificationManager")->AddComponent<game::NotificationManager>();
     if (addServices) addServices(scene);
   });

@@ -313,5 +313,17 @@ TEST(Binary, LevelEventsNeedAFetchedRemoteConfiguration) {
   }
 }
 
+// The back key quits at once from the game scene too, through the quit path that saves.
+TEST(Binary, EscapeInTheGameQuitsAndSaves) {
+  TempFolder dir;
+  const fs::path data = dir / "data";
+  Write(dir / "back.txt", "wait 7\nkey escape\nwait 5\nprint idleHeroGameManager\n");
+  RunResult r = RunBinary(dir, "--headless --clock '2024-05-06 07:08:09' --data-dir " +
+                                   Quoted(data) + " --script " + Quoted(dir / "back.txt"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");  // quit before the script went on
+  EXPECT_TRUE(fs::exists(data / "idleheroKorvathMergeZandroveGameDataFile202011.json"));
+}
+
 }  // namespace
 }  // namespace zd
