@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "combat/stg3d_time.h"
+#include "content/board_content.h"
 #include "content/combat_templates.h"
 #include "content/game_templates.h"
 #include "content/hud_builder.h"
@@ -18,6 +19,7 @@
 #include "services/sound_manager.h"
 #include "session/cell_area_table.h"
 #include "session/idle_hero_game_manager.h"
+#include "ui/camera_width_fit.h"
 #include "ui/ui_controller.h"
 
 namespace content {
@@ -65,6 +67,7 @@ void BuildBoard(zd::Scene& scene, zd::GameObject* sceneGrp, const BoardValues& b
     lockModel->AddBox({0, 0, 0}, {0.6f, 0.5f, 0.2f}, kLock);
     lockModel->Add(zd::PrimitiveType::Cylinder, {0, 0.35f, 0}, {0.35f, 0.12f, 0.35f}, kLock);
     lock->SetActive(false);
+    AddBoardCell(scene, *area, n, side, *bg);
   }
 }
 
@@ -178,6 +181,7 @@ void BuildGameScene(zd::Scene& scene, const SceneTuning& t, bool isBonus) {
   cam->transform.SetLocalEulerAngles(t.camera.menuEuler);
   auto* camera = cam->AddComponent<zd::Camera>();
   camera->fieldOfView = t.camera.fieldOfView;
+  cam->AddComponent<game::CameraWidthFit>();
   session->heroMainCamera = cam;
 
   zd::GameObject* environment = scene.CreateObject("Environment");
@@ -232,11 +236,16 @@ void BuildGameScene(zd::Scene& scene, const SceneTuning& t, bool isBonus) {
   ui::AddText(*hint, "LINK THE HEROES", 56);
   hint->SetActive(false);
   session->Tutorial_BonusLv = hint;
+
+  BuildBoardControls(scene, *session, *ui, isBonus, t.heroLooks);
+  BuildSkillPoints(scene, sceneGrp, *ui);
+  FinishHud(scene, *ui);
 }
 
 }  // namespace
 
 void RegisterGameScenes(zd::Engine& engine, const SceneTuning& tuning) {
+  RegisterBoardTemplates(engine);
   auto shared = std::make_shared<const SceneTuning>(tuning);
   engine.scenes.Register(kGameScene,
                          [shared](zd::Scene& scene) { BuildGameScene(scene, *shared, false); });

@@ -83,6 +83,24 @@ zd::Toggle* MakeToggle(zd::Scene& scene, zd::Transform* parent, std::string name
   return toggle;
 }
 
+zd::Image* AddIcon(zd::Scene& scene, zd::Transform* parent, std::string name, std::string icon,
+                   zd::Vec2 anchor, zd::Vec2 size, zd::Vec2 position, zd::Color color) {
+  zd::GameObject* g = Widget(scene, parent, std::move(name), anchor, size, position);
+  zd::Image* image = AddImage(*g, color, false);
+  image->shape = zd::ImageShape::Icon;
+  image->icon = std::move(icon);
+  image->raycastTarget = false;
+  return image;
+}
+
+zd::GameObject* MakeCover(zd::Scene& scene, zd::Transform* parent, std::string name,
+                          zd::Color color) {
+  zd::GameObject* cover = Stretch(scene, parent, std::move(name));
+  AddImage(*cover, color, false);
+  cover->SetActive(false);
+  return cover;
+}
+
 zd::GameObject* MakePanel(zd::Scene& scene, zd::Transform* parent, std::string name,
                           std::string title, zd::Vec2 boxSize, zd::GameObject** box) {
   zd::GameObject* panel = Stretch(scene, parent, std::move(name));

@@ -41,6 +41,13 @@ zd::Button* MakeButton(zd::Scene& scene, zd::Transform* parent, std::string name
 // A switch with a check mark; `caption` is written to its left.
 zd::Toggle* MakeToggle(zd::Scene& scene, zd::Transform* parent, std::string name,
                        std::string caption, zd::Vec2 position);
+// An icon that takes no presses (an image of ImageShape::Icon).
+zd::Image* AddIcon(zd::Scene& scene, zd::Transform* parent, std::string name, std::string icon,
+                   zd::Vec2 anchor, zd::Vec2 size, zd::Vec2 position = {},
+                   zd::Color color = kTextColor);
+// A dark full-screen cover that takes every press that reaches it; hidden when built.
+zd::GameObject* MakeCover(zd::Scene& scene, zd::Transform* parent, std::string name,
+                          zd::Color color = kCoverColor);
 // A hidden full-screen panel: a dark cover and a box with a title. Returns the panel;
 // `box` receives the box for more content.
 zd::GameObject* MakePanel(zd::Scene& scene, zd::Transform* parent, std::string name,

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "meta/check_notice.h"
+#include "meta/list_card_control.h"
 #include "persistence/game_prefs.h"
 #include "platform/audio.h"
 #include "platform/audio_source.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/ui_toggle.h"
+#include "services/ads_controller.h"
 #include "services/sound_manager.h"
 #include "session/economy_rules.h"
 #include "session/enemy_count.h"
@@ -57,6 +60,40 @@ zd::Text* UIController::ChildText(const zd::Handle<zd::GameObject>& group, const
   return g ? g->GetComponent<zd::Text>() : nullptr;
 }
 
+void UIController::PlayClick() {
+  if (SoundManager::instance) SoundManager::instance->ClickAudioBtn();
+}
+
+void UIController::ConnectRewards() {
+  AdsController* ads = AdsController::instance.Get();
+  if (!ads) return;
+  // The controller outlives the scene: each handler reaches the display of the moment.
+  struct Reward {
+    TYPEREWARDVIDEO purpose;
+    void (UIController::*grant)();
+  };
+  const Reward rewards[] = {
+      {TYPEREWARDVIDEO::GET_PLAYER, &UIController::RewardGetPlayer_VideoAds},
+      {TYPEREWARDVIDEO::SKILL_ROBOT, &UIController::RewardSkillRobot_VideoAds},
+      {TYPEREWARDVIDEO::SKILL_MAYBAY, &UIController::RewardSkillMayBay_VideoAds},
+      {TYPEREWARDVIDEO::SKILL_DONGBANG, &UIController::RewardSkillDongBang_VideoAds},
+  };
+  for (const Reward& r : rewards)
+    ads->SetRewardHandler(r.purpose, [grant = r.grant] {
+      if (UIController* ui = instance.Get()) (ui->*grant)();
+    });
+}
+
+void UIController::RequestVideo(TYPEREWARDVIDEO purpose) {
+  // Also here: an ad controller may have come after this display started.
+  ConnectRewards();
+  AdsController::RequestRewardedVideo(purpose);
+}
+
+void UIController::RefreshNoticeBadges() {
+  if (CheckNotice* notice = CheckNotice::instance.Get()) notice->CheckNoticeSetting();
+}
+
 void UIController::PauseMusic() {
   idleHeroGameManager* s = session();
   if (s && s->bgmController) s->bgmController->Pause();
@@ -95,6 +132,7 @@ void UIController::Start() {
 
   PauseMusic();
   SetActive(Auto_Btn, false);
+  LoadStatusAutoSungMay();
 
   indexImgMap = prefs.GetInt(PrefKeys::indexImgMap);
   LoadUINewLevel();
@@ -106,6 +144,10 @@ void UIController::Start() {
     SetActive(EnviPanel, true);
     prefs.SetFlag(PrefKeys::PopUpImgMap, indexImgMap, true);
   }
+
+  StartTutorial();
+  ConnectRewards();
+  RefreshNoticeBadges();
 }
 
 void UIController::Update() {
@@ -113,6 +155,7 @@ void UIController::Update() {
   if (Shown(gamestateGrp))
     if (zd::GameObject* g = Child(gamestateGrp, "progressGrp/Slider"))
       if (auto* slider = g->GetComponent<zd::Slider>()) slider->SetValue(ProgressValue());
+  RunFreezeCountdown();
 }
 
 // [SECTION] level indicators and texts
@@ -141,6 +184,7 @@ void UIController::LoadUINewLevel() {
     current->ApplyTo(*CurrentMapImg);
   if (const SpriteLook* next = look(indexImgMap == 2 ? 0 : indexImgMap + 1); next && NextMapImg)
     next->ApplyTo(*NextMapImg);
+  UpdateStatusSkill();
   UpdateStatusBuyPlayer();
 }
 
@@ -188,6 +232,11 @@ void UIController::showFightStartMenu() {
       s->bgmController->Play();
   }
   refreshGameStatusUI();
+  // The shooting lesson opens with the fight view once the buy-and-merge lesson is over
+  // (the session shows it once per installation).
+  if (s && !s->isBonusLevel &&
+      idleHeroGameManager::Prefs().GetInt(PrefKeys::Tutorial1) == kTutorialDone)
+    s->ShowShotTutorial();
 }
 
 void UIController::LoadInfoWin() {
@@ -307,12 +356,16 @@ void UIController::vibrateOptionClick(bool isOn) {
 
 void UIController::PressMyCard() {
   SetActive(ListCardPanel, true);
-  if (ListCardPanel) ListCardPanel->SendMessage("PressATKNear");
+  if (ListCardPanel)
+    if (auto* cards = ListCardPanel->GetComponentInChildren<ListCardControl>(true))
+      cards->PressATKNear();
 }
 
 void UIController::OpenMyCardPanel() {
   SetActive(MyCardPanel, true);
-  if (MyCardPanel) MyCardPanel->SendMessage("PressATKNear");
+  if (MyCardPanel)
+    if (auto* cards = MyCardPanel->GetComponentInChildren<ListCardControl>(true))
+      cards->PressATKNear();
 }
 
 void UIController::CloseMyCardPanel() { SetActive(MyCardPanel, false); }
@@ -351,6 +404,11 @@ bool UIController::ShowUnlockedPlayerPanel(TYPE_PLAYER typePlayer, int32_t index
 
 // [SECTION] double coins after a win
 
+void UIController::PressX2CoinWin_VideoAds() {
+  PlayClick();
+  RequestVideo(TYPEREWARDVIDEO::X2COIN_WIN);
+}
+
 void UIController::RewardX2CoinWin_VideoAds() {
   idleHeroGameManager* s = session();
   if (!s || !s->record()) return;
@@ -367,6 +425,9 @@ void UIController::Describe(nlohmann::ordered_json& out) const {
   out["IsWinGame"] = IsWinGame;
   out["IsLoseGame"] = IsLoseGame;
   out["indexImgMap"] = indexImgMap;
+  out["currentPressTYPE_PLAYER"] = static_cast<int32_t>(currentPressTYPE_PLAYER);
+  out["IsDongBangAllEnemy"] = IsDongBangAllEnemy;
+  out["timerDongBang"] = timerDongBang;
 }
 
 }  // namespace game

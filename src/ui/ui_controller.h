@@ -1,6 +1,10 @@
 // The heads-up display of a game scene: switches between the main menu, the fight display
 // and the result backdrop, keeps the coin, wave and progress displays current, runs the
-// settings toggles, and opens and closes the panels. Reached through instance.
+// settings toggles, opens and closes the panels, and runs the hero buy buttons, the skill
+// and auto-fire buttons and the first-play lessons. Reached through instance.
+//
+// The operations are split by duty: ui_controller.cpp (screens, settings, panels),
+// ui_controller_buy.cpp, ui_controller_skills.cpp and ui_controller_tutorial.cpp.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +27,13 @@ class Toggle;
 namespace game {
 
 class idleHeroGameManager;
+enum class TYPEREWARDVIDEO : int32_t;
 
 class UIController : public zd::Behaviour {
  public:
   static constexpr float kStartReloadDelay = 0.2f;
   static constexpr const char* kWavePrefix = "WAVE ";
+  static constexpr int32_t kTutorialDone = 3;  // "Tutorial1" once buying and merging are learnt
 
   // The live display; reads as none once its scene is unloaded.
   static zd::Handle<UIController> instance;
@@ -56,8 +62,6 @@ class UIController : public zd::Behaviour {
   zd::Handle<zd::GameObject> BuyArea_Panel;
   zd::Handle<zd::GameObject> UnlockedPlayerPanel;
   zd::Handle<zd::GameObject> UnlockGunPanel;
-  zd::Handle<zd::GameObject> TutorialShoot_Panel;
-  zd::Handle<zd::GameObject> Auto_Btn;
   zd::Handle<zd::GameObject> scratchEffect;
   std::vector<zd::Handle<zd::GameObject>> listObjectGun;
 
@@ -76,6 +80,53 @@ class UIController : public zd::Behaviour {
   bool IsWinGame = false;
   bool IsLoseGame = false;
   zd::Handle<zd::Button> X2CoinWin_Btn;
+
+  // [SECTION] hero buy buttons, by kind (near, far, mage)
+  std::vector<zd::Handle<zd::Button>> listBuyPlayer_Btn;
+  std::vector<zd::Handle<zd::Text>> listCoinBuyPlayer;  // the text's parent is the price badge
+  std::vector<zd::Handle<zd::GameObject>> listObjVideoAdsPlayer;
+  TYPE_PLAYER currentPressTYPE_PLAYER = TYPE_PLAYER::NEAR;
+
+  // [SECTION] skill and auto-fire buttons; the lists by skill (robot, plane, freeze)
+  zd::Handle<zd::Button> BtnSkillRobot;
+  zd::Handle<zd::Button> BtnSkillMayBay;
+  zd::Handle<zd::Button> BtnSkillDongBang;
+  std::vector<zd::Handle<zd::GameObject>> listSkillTry_Txt;
+  std::vector<zd::Handle<zd::GameObject>> listSkillVideoAds;
+  std::string Robot;                // template (resource path)
+  std::string EffectXuatHienRobot;  // template
+  zd::Handle<zd::GameObject> posStartRobot;
+  std::string ObjectMayBay;          // template
+  std::string EffectXuatHienMayBay;  // template
+  zd::Handle<zd::GameObject> PosStartPlane;
+  zd::Handle<zd::GameObject> effXuatHienRobot;
+  zd::Handle<zd::GameObject> effXuatHienMayBay;
+  // The freeze itself lives in FreezeAllEnemies, which the monsters read; these two
+  // mirror it each frame for readers of the display.
+  bool IsDongBangAllEnemy = false;
+  float timerDongBang = 0;
+  float timerDongBangMax = 5;
+  zd::Handle<zd::GameObject> Auto_Btn;
+  zd::Handle<zd::Image> Auto_bg;
+  std::vector<SpriteLook> listImgSelectedAuto;  // auto-fire off, on
+
+  // [SECTION] first-play lessons
+  zd::Handle<zd::GameObject> PanelChe_Tutorial;
+  zd::Handle<zd::GameObject> Tutorial1_BtnPlayerNear;
+  zd::Handle<zd::GameObject> getHero0_Btn;
+  zd::Handle<zd::GameObject> Tutorial2_MergePlayer;
+  zd::Handle<zd::Button> Battle_Btn;
+  zd::Handle<zd::GameObject> TutorialShoot_Panel;
+  zd::Handle<zd::GameObject> TutorialAutoGun_Panel;
+
+  // Merge link and new-hero panel
+  zd::Handle<zd::GameObject> NewHero_Panel;  // carries NewHero_Control
+  zd::Handle<zd::GameObject> Claim_Btn;
+  // Opens the new-hero panel showing a kind.
+  void showGetArmyMenu(TYPE_PLAYER type);
+  // Places a level-1 hero of the kind last pressed on a buy button; with no free open
+  // area it shows "The area is full", places nothing and keeps the panel open.
+  void clickClaimHeroBtn();
 
   // [SECTION] lifecycle
   void Awake() override;
@@ -124,17 +175,63 @@ class UIController : public zd::Behaviour {
   // Shows the hero unlock panel for a kind and 0-based level unless it is already shown;
   // false when it was.
   bool ShowUnlockedPlayerPanel(TYPE_PLAYER typePlayer, int32_t indexLevel);
-  // Refreshes the hero buy buttons (none on this display yet).
-  void UpdateStatusBuyPlayer() {}
 
   // [SECTION] double coins after a win
+  void PressX2CoinWin_VideoAds();
   void RewardX2CoinWin_VideoAds();
+
+  // [SECTION] hero buy buttons
+  void PressBuyPlayerByType(int indexType);
+  void UpdateStatusBuyPlayer();
+  void SetStatusBtnBuyPlayer(bool status);
+  void RewardGetPlayer_VideoAds();
+  void RewardGetArea_VideoAds();
+
+  // [SECTION] skill and auto-fire buttons
+  void UpdateStatusSkill();
+  void PressRobotSkill();
+  void PressMayBaySkill();
+  void PressDongBangSkill();
+  void RewardSkillRobot_VideoAds();
+  void RewardSkillMayBay_VideoAds();
+  void RewardSkillDongBang_VideoAds();
+  void PressAutoSungMay();
+  void LoadStatusAutoSungMay();
+
+  // [SECTION] first-play lessons
+  void PressShowTutorialAutoGun();
+  void PressCloseTutorialShoot();
 
   void Describe(nlohmann::ordered_json& out) const override;
 
  private:
+  static constexpr int kSkillRobot = 0;
+  static constexpr int kSkillMayBay = 1;
+  static constexpr int kSkillDongBang = 2;
+
   idleHeroGameManager* session() const;
   void PauseMusic();
+  void PlayClick();
+  // Sets the purpose on the ad controller and asks for a video; nothing without one.
+  void RequestVideo(TYPEREWARDVIDEO purpose);
+  // Connects the rewards of the display's own videos on the ad controller.
+  static void ConnectRewards();
+  // The badges of the wheel and daily buttons, through the scene's notice checker.
+  void RefreshNoticeBadges();
+  // Scene start: the buy lesson's first step (and nothing for a player past it).
+  void StartTutorial();
+  // The buy lesson's step from buying to merging, on any buy press.
+  void AdvanceBuyTutorial();
+  // Both pages of the shooting lesson closed and the game running again.
+  void EndShootTutorial();
+  void RunFreezeCountdown();
+  void PressSkill(int skill);
+  // False when the skill could not start (its unit or start point is missing).
+  bool StartSkill(int skill);
+  // Places a skill's arrival effect and its unit at a start point; false without them.
+  bool SpawnSkill(const std::string& unit, const std::string& effect,
+                  const zd::Handle<zd::GameObject>& at, float effectLifetime,
+                  zd::Handle<zd::GameObject>& effectOut);
   int32_t Level() const;
   zd::Text* ChildText(const zd::Handle<zd::GameObject>& group, const char* path) const;
 

@@ -66,6 +66,8 @@ TEST_F(GunTest, ReloadUIFollowsTheSelectedGunsStoredLevels) {
 }
 
 TEST_F(GunTest, AutoFireEmptiesTheMagazineInAboutFourSecondsThenReloads) {
+  // The display applies the stored switch when it starts.
+  prefs().SetFlag(PrefKeys::IsAutoSungMay, true);
   session->isAutoSungMay = true;
   EnemyGun* gun = MakeGun();
   idleHuntMonsterController* m = SpawnMonster({0, 0.15f, 12}, 1e6f);

@@ -11,14 +11,12 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/ui_toggle.h"
-#include "session/game_scene_fixture.h"
 #include "ui/alert_panel.h"
+#include "ui/ui_fixture.h"
 #include "ui/unlocked_player_panel_target.h"
 
 namespace game {
 namespace {
-
-using testing::GameSceneTest;
 
 // Stands in for the hero unlock panel's behaviour.
 class UnlockPanelProbe : public zd::Behaviour, public IUnlockedPlayerPanel {
@@ -33,7 +31,7 @@ class UnlockPanelProbe : public zd::Behaviour, public IUnlockedPlayerPanel {
   }
 };
 
-class DisplayTest : public GameSceneTest {
+class DisplayTest : public testing::UiTest {
  protected:
   void LoadLevel(int32_t level, const char* scene = content::kGameScene) {
     auto r = gameSaveData::gameSaveStatus{};
@@ -152,6 +150,18 @@ TEST_F(DisplayTest, DoubleCoinsAfterAWin) {
   LoadLevel(5);
   ui().RewardX2CoinWin_VideoAds();
   EXPECT_EQ(TextAt(ui().resultMenu, "winGrp/moneyNum"), "+360");
+  EXPECT_EQ(record().gameMoney, 150 + 180);
+  EXPECT_FALSE(ui().X2CoinWin_Btn->interactable);
+}
+
+TEST_F(DisplayTest, TheDoubleCoinsButtonAsksForItsVideoAndTheRewardPaysOnce) {
+  LoadLevel(5);
+  InstallAds();
+  ui().showBattleResultMenu(true);
+  ui().PressX2CoinWin_VideoAds();
+  EXPECT_EQ(RequestedVideo(), TYPEREWARDVIDEO::X2COIN_WIN);
+  EXPECT_EQ(record().gameMoney, 150);  // nothing before the reward
+  Run(0.1);
   EXPECT_EQ(record().gameMoney, 150 + 180);
   EXPECT_FALSE(ui().X2CoinWin_Btn->interactable);
 }

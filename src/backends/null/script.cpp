@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -174,6 +175,53 @@ bool ScriptRunner::Fail(const ScriptCommand& c, std::string reason) {
   return false;
 }
 
+bool ScriptRunner::SettleDraggedObject(Engine& engine) {
+  constexpr int kMaxSteps = 8;    // corrections; each at least 10% closer
+  constexpr int kHoldFrames = 3;  // then held still, so the physics sees the last spot
+  constexpr float kClose = 0.5f;  // pixels
+  auto gap = [&]() -> std::optional<Vec2> {
+    GameObject* a = dragged_.Get();
+    GameObject* b = dragTarget_.Get();
+    if (!a || !b) return std::nullopt;
+    auto pa = ScreenPointOf(*a, false), pb = ScreenPointOf(*b, false);
+    if (!pa || !pb) return std::nullopt;
+    return *pb - *pa;
+  };
+  if (settle_ == -1) {
+    // Only an object that went at least half of the finger's way along with it.
+    settle_ = 0;
+    Vec2 path = to_ - from_;
+    float len2 = path.x * path.x + path.y * path.y;
+    GameObject* a = dragged_.Get();
+    auto now = a ? ScreenPointOf(*a, false) : std::nullopt;
+    if (len2 < 1 || !now) return false;
+    Vec2 moved = *now - draggedStart_;
+    if (moved.x * path.x + moved.y * path.y < 0.5f * len2) return false;
+    settle_ = 1;
+    settleError_ = std::numeric_limits<float>::infinity();
+  }
+  if (settle_ == 0) return false;
+  Input& in = engine.input;
+  if (settle_ <= kMaxSteps) {
+    auto e = gap();
+    float err = e ? e->Length() : 0;
+    if (e && err > kClose && err < settleError_ * 0.9f) {
+      settleError_ = err;
+      to_ += *e;
+      in.FeedTouchMove(0, to_);
+      ++settle_;
+      return true;
+    }
+    settle_ = kMaxSteps + 1;
+  }
+  if (settle_ <= kMaxSteps + kHoldFrames) {
+    ++settle_;
+    return true;
+  }
+  settle_ = 0;
+  return false;
+}
+
 bool ScriptRunner::Step(Engine& e) {
   constexpr int kFinger = 0;
   Input& in = e.input;
@@ -239,7 +287,11 @@ bool ScriptRunner::Step(Engine& e) {
             if (!pb) return Fail(c, "\"" + c.words[1] + "\" is not on the screen");
             from_ = *pa;
             to_ = *pb;
+            dragged_ = a;
+            dragTarget_ = b;
+            draggedStart_ = *pa;
           }
+          settle_ = c.op == Op::DragObject ? -1 : 0;
           phaseFrames_ = std::max(1, framesFor(c.numbers.back()));
           in.FeedTouchDown(kFinger, from_);
           phase_ = 1;
@@ -251,6 +303,7 @@ bool ScriptRunner::Step(Engine& e) {
           ++phase_;
           return true;
         }
+        if (SettleDraggedObject(e)) return true;
         in.FeedTouchUp(kFinger, to_);
         next();
         return true;

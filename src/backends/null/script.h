@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace zd {
@@ -65,12 +66,21 @@ class ScriptRunner {
 
  private:
   bool Fail(const ScriptCommand& c, std::string reason);
+  // After a drag-object's path: one more frame of bringing the object over its target;
+  // false when there is nothing left to do.
+  bool SettleDraggedObject(Engine& engine);
   Script script_;
   std::ostream& out_;
   size_t pc_ = 0;
   int phase_ = 0;        // frames spent in the current command
   int phaseFrames_ = 0;  // frames the current command lasts
   Vec2 from_, to_;
+  // drag-object: an object that follows the finger is brought over the target at the end,
+  // as a player would, since it need not stay exactly under the finger.
+  Handle<GameObject> dragged_, dragTarget_;
+  Vec2 draggedStart_;
+  int settle_ = -1;  // -1: not decided; 0: no settling; else settling frames done + 1
+  float settleError_ = 0;
   std::optional<ScriptError> error_;
 };
 

@@ -1,0 +1,57 @@
+// The display's part of the first-play lessons: buying the first hero (the merge that
+// ends the lesson is the board's), and the two pages of the shooting lesson.
+#include "persistence/game_prefs.h"
+#include "platform/engine.h"
+#include "platform/ui/ui_button.h"
+#include "session/idle_hero_game_manager.h"
+#include "ui/ui_controller.h"
+
+namespace game {
+
+namespace {
+
+constexpr int32_t kBuyStep = 1;
+constexpr int32_t kMergeStep = 2;
+
+void SetActive(const zd::Handle<zd::GameObject>& g, bool value) {
+  if (g) g->SetActive(value);
+}
+
+}  // namespace
+
+void UIController::StartTutorial() {
+  GamePrefs prefs = idleHeroGameManager::Prefs();
+  if (prefs.GetInt(PrefKeys::Tutorial1) != 0) return;
+  SetActive(PanelChe_Tutorial, true);
+  SetActive(Tutorial1_BtnPlayerNear, true);
+  SetActive(getHero0_Btn, false);
+  SetStatusBtnBuyPlayer(false);
+  prefs.SetInt(PrefKeys::Tutorial1, kBuyStep);
+}
+
+void UIController::AdvanceBuyTutorial() {
+  SetActive(Tutorial1_BtnPlayerNear, false);
+  SetActive(PanelChe_Tutorial, false);
+  SetActive(getHero0_Btn, true);
+  SetActive(Tutorial2_MergePlayer, true);
+  if (Battle_Btn) Battle_Btn->interactable = false;
+  idleHeroGameManager::Prefs().SetInt(PrefKeys::Tutorial1, kMergeStep);
+}
+
+void UIController::PressShowTutorialAutoGun() {
+  SetActive(TutorialShoot_Panel, false);
+  SetActive(TutorialAutoGun_Panel, true);
+}
+
+void UIController::PressCloseTutorialShoot() { EndShootTutorial(); }
+
+void UIController::EndShootTutorial() {
+  zd::Engine::Get().time.timeScale = 1;
+  idleHeroGameManager::Prefs().SetFlag(PrefKeys::Tutorial2, true);
+  // Both pages: the switch can end the lesson from its first page too, which must not
+  // stay over the running game.
+  SetActive(TutorialShoot_Panel, false);
+  SetActive(TutorialAutoGun_Panel, false);
+}
+
+}  // namespace game
