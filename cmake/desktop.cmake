@@ -146,14 +146,21 @@ function(zandrove_wire_render_tests)
                                                             GTest::gtest GTest::gtest_main)
     add_dependencies(zandrove-tests zandrove-screenshot-check)
     # Exit 77: no xvfb-run or no GL context here, so nothing to check.
-    add_test(NAME Screenshot.Sandbox
-             COMMAND ${CMAKE_SOURCE_DIR}/tests/backends/gl/screenshot_test.sh
-                     $<TARGET_FILE:zandrove> $<TARGET_FILE:zandrove-screenshot-check>
-                     ${CMAKE_BINARY_DIR}/screenshots)
-    # One virtual display at a time: `xvfb-run -a` started twice at once can pick the same
-    # display number.
-    set_tests_properties(Screenshot.Sandbox PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
-                                                       RESOURCE_LOCK xvfb)
+    # One picture a test: the sandbox, the game's main menu and a fight.
+    foreach(pair Sandbox:sandbox MainMenu:main_menu Fight:fight)
+      string(REPLACE ":" ";" pair ${pair})
+      list(GET pair 0 title)
+      list(GET pair 1 picture)
+      set(test_name Screenshot.${title})
+      add_test(NAME ${test_name}
+               COMMAND ${CMAKE_SOURCE_DIR}/tests/backends/gl/screenshot_test.sh
+                       $<TARGET_FILE:zandrove> $<TARGET_FILE:zandrove-screenshot-check>
+                       ${CMAKE_BINARY_DIR}/screenshots ${picture})
+      # One virtual display at a time: `xvfb-run -a` started twice at once can pick the same
+      # display number.
+      set_tests_properties(${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
+                                                   RESOURCE_LOCK xvfb)
+    endforeach()
     add_test(NAME Window.PlaysUnderXvfb
              COMMAND ${CMAKE_SOURCE_DIR}/tests/backends/glfw/window_test.sh
                      $<TARGET_FILE:zandrove> ${CMAKE_BINARY_DIR}/screenshots)

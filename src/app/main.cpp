@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
     engine.screen.width = o.width;
     engine.screen.height = o.height;
   }
-  content::RegisterContent(engine, {o.dataDir, o.tuning});
+  content::RegisterContent(engine, {o.dataDir, o.tuning, services.adSettings.sdkKey,
+                                    services.adSettings.rewardedUnitId});
   const std::string firstScene = o.scene.empty() ? content::StartScene() : o.scene;
   if (!engine.LoadSceneNow(firstScene)) {
     std::cerr << "zandrove: no scene named \"" << firstScene << "\"\n";

@@ -39,8 +39,17 @@ void SetController(zd::GameObject& g, std::shared_ptr<const zd::AnimatorControll
   GetOrAdd<zd::Animator>(g)->SetController(std::move(c));
 }
 
+// The look library's weapon, when the hero wears one ("HeroBody/HeroWeapon").
+bool HasLookWeapon(const zd::GameObject& hero) {
+  const zd::Transform* body = hero.transform.Find("HeroBody");
+  return body && body->Find("HeroWeapon");
+}
+
+// The hand object the thrown spear leaves and comes back to. A look shows its own weapon,
+// so the hand then draws nothing.
 zd::GameObject* HeldWeapon(zd::Scene& scene, zd::GameObject& hero, TYPE_PLAYER kind) {
   zd::GameObject* hand = Child(scene, hero, "handSpear", {0.38f, 0.85f, 0.15f});
+  if (HasLookWeapon(hero)) return hand;
   auto* model = hand->AddComponent<zd::Model>();
   switch (kind) {
     case TYPE_PLAYER::NEAR:  // a sword
@@ -58,15 +67,18 @@ zd::GameObject* HeldWeapon(zd::Scene& scene, zd::GameObject& hero, TYPE_PLAYER k
   return hand;
 }
 
+// The shield on the back and in the hand, which the hero swaps while it fights. A look
+// carries its shield on the arm already: the two objects stay for the swap, unseen.
 void Shields(zd::Scene& scene, zd::GameObject& hero, game::idleHuntHeroController& h) {
+  const bool drawn = !HasLookWeapon(hero);
   if (!h.shieldBack) {
     zd::GameObject* back = Child(scene, hero, "shieldBack", {0, 0.85f, -0.3f});
-    back->AddComponent<zd::Model>()->AddBox({}, {0.45f, 0.55f, 0.08f}, kGold);
+    if (drawn) back->AddComponent<zd::Model>()->AddBox({}, {0.45f, 0.55f, 0.08f}, kGold);
     h.shieldBack = back;
   }
   if (!h.shieldHand) {
     zd::GameObject* held = Child(scene, hero, "shieldHand", {-0.35f, 0.75f, 0.3f});
-    held->AddComponent<zd::Model>()->AddBox({}, {0.45f, 0.55f, 0.08f}, kGold);
+    if (drawn) held->AddComponent<zd::Model>()->AddBox({}, {0.45f, 0.55f, 0.08f}, kGold);
     held->SetActive(false);
     h.shieldHand = held;
   }
@@ -101,21 +113,70 @@ void MeleeParts(zd::Scene& scene, zd::GameObject& hero, game::idleHuntHeroContro
   tween->autoPlay = false;
 }
 
-// The model's parts in the object's frame, as axis-aligned boxes (rotation ignored).
+// A model part's bounds in the object's frame, as an axis-aligned box.
 struct PartBox {
   zd::PrimitiveType type;
   zd::Vec3 center, size;
 };
 
+PartBox PartExtent(const zd::ModelPart& p) {
+  zd::Vec3 size = p.scale;
+  if (p.type == zd::PrimitiveType::Capsule || p.type == zd::PrimitiveType::Cylinder)
+    size.y *= 2;  // unit capsules and cylinders are 2 high
+  return {p.type, p.position, size};
+}
+
+// Bounds of a look's part model in the monster's frame, parts' and objects' turns included.
+bool LookPartBox(const zd::GameObject& monster, const zd::Transform& part, PartBox& out) {
+  const auto* model = part.gameObject().GetComponent<zd::Model>();
+  if (!model || model->parts.empty()) return false;
+  zd::Vec3 lo = zd::Vec3::One() * 1e9f, hi = zd::Vec3::One() * -1e9f;
+  for (const zd::ModelPart& p : model->parts) {
+    const zd::Vec3 half = PartExtent(p).size * 0.5f;
+    for (int corner = 0; corner < 8; ++corner) {
+      const zd::Vec3 local{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                           corner & 4 ? half.z : -half.z};
+      const zd::Vec3 at = monster.transform.InverseTransformPoint(
+          part.TransformPoint(p.position + p.rotation * local));
+      for (int a = 0; a < 3; ++a) {
+        lo[a] = std::min(lo[a], at[a]);
+        hi[a] = std::max(hi[a], at[a]);
+      }
+    }
+  }
+  out.center = (lo + hi) * 0.5f;
+  out.size = hi - lo;
+  return true;
+}
+
+// A look built on the monster (or on its look pivot): its "animalsBody" becomes the body
+// box and its "animalsHead" a head sphere as wide as the head's mean extent.
+std::vector<PartBox> LookBoxes(const zd::GameObject& monster) {
+  std::vector<PartBox> out;
+  const zd::Transform* frame = monster.transform.Find(kMonsterLookPivot);
+  if (!frame) frame = &monster.transform;
+  PartBox box{};
+  if (const zd::Transform* body = frame->Find("animalsBody");
+      body && LookPartBox(monster, *body, box)) {
+    box.type = zd::PrimitiveType::Box;
+    out.push_back(box);
+  }
+  if (const zd::Transform* head = frame->Find("animalsHead");
+      head && LookPartBox(monster, *head, box)) {
+    box.type = zd::PrimitiveType::Sphere;
+    box.size = zd::Vec3::One() * ((box.size.x + box.size.y + box.size.z) / 3);
+    out.push_back(box);
+  }
+  return out;
+}
+
+// The model's parts in the object's frame, as axis-aligned boxes (rotation ignored), or
+// the look's body and head when the object has no model of its own.
 std::vector<PartBox> ModelBoxes(const zd::GameObject& g) {
   std::vector<PartBox> out;
   if (const auto* model = g.GetComponent<zd::Model>())
-    for (const zd::ModelPart& p : model->parts) {
-      zd::Vec3 size = p.scale;
-      if (p.type == zd::PrimitiveType::Capsule || p.type == zd::PrimitiveType::Cylinder)
-        size.y *= 2;  // unit capsules and cylinders are 2 high
-      out.push_back({p.type, p.position, size});
-    }
+    for (const zd::ModelPart& p : model->parts) out.push_back(PartExtent(p));
+  if (out.empty()) out = LookBoxes(g);
   if (out.empty()) {
     out.push_back({zd::PrimitiveType::Box, {0, 0.45f, 0}, {0.8f, 0.7f, 1.0f}});
     out.push_back({zd::PrimitiveType::Sphere, {0, 0.95f, 0.45f}, {0.5f, 0.5f, 0.5f}});
@@ -226,8 +287,18 @@ void AddMonsterCombatParts(zd::GameObject& monster, int kind, bool boss,
       part->AddComponent<zd::BoxCollider>()->size = b.size;
     }
   }
-  // Every fifth kind carries a shield towards the base; hits on it still count.
-  if (kind % 5 == 4) {
+  // A shield towards the base; hits on it still count. A look carries its own (on the kinds
+  // that have one), so the shape takes its bounds and draws nothing; without a look every
+  // fifth kind has a plain one.
+  const zd::Transform* lookFrame = monster.transform.Find(kMonsterLookPivot);
+  if (!lookFrame) lookFrame = &monster.transform;
+  const zd::Transform* lookShield = lookFrame->Find("animalShield");
+  const bool hasLook = lookFrame->Find("animalsBody") != nullptr;
+  PartBox shieldBox{};
+  if (lookShield && LookPartBox(monster, *lookShield, shieldBox)) {
+    zd::GameObject* shield = BodyPart(scene, monster, "Shield", "animalShield", shieldBox.center);
+    shield->AddComponent<zd::BoxCollider>()->size = shieldBox.size;
+  } else if (!hasLook && kind % 5 == 4) {
     zd::GameObject* shield =
         BodyPart(scene, monster, "Shield", "animalShield", {center.x, center.y, lo.z - 0.08f});
     const zd::Vec3 s{size.x * 0.8f, size.y * 0.7f, 0.1f};

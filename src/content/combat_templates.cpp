@@ -11,6 +11,7 @@
 #include "combat/may_bay_control.h"
 #include "combat/robot_control.h"
 #include "content/combat_build.h"
+#include "content/looks/world_looks.h"
 #include "content/scene_tuning.h"
 #include "platform/engine.h"
 #include "platform/model.h"
@@ -176,10 +177,11 @@ GameObject* Barrier(Scene& scene, Transform* parent) {
   auto* box = g->AddComponent<zd::BoxCollider>();
   box->isTrigger = true;
   box->size = size;
-  auto* model = g->AddComponent<zd::Model>();
-  model->AddBox({}, size, {0.62f, 0.36f, 0.28f});
-  for (int i = -6; i <= 6; i += 2)
-    model->AddBox({static_cast<float>(i), 0.65f, 0}, {0.9f, 0.15f, 0.62f}, {0.5f, 0.28f, 0.22f});
+  // The brick wall stands on the ground below the shape's centre and spans the shape.
+  GameObject* look = scene.CreateObject("BarrierLook", &g->transform);
+  look->transform.localPosition = {0, -g->transform.localPosition.y, 0};
+  look->transform.localScale = {size.x / kBarrierLookWidth, 1, 1};
+  BuildBarrierLook(*look);
   return g;
 }
 

@@ -4,11 +4,14 @@
 #include "content/combat_templates.h"
 #include "content/game_scene.h"
 #include "content/game_templates.h"
+#include "content/meta_panels.h"
+#include "content/meta_tuning.h"
 #include "content/sandbox_scene.h"
 #include "content/scene_tuning.h"
 #include "content/splash_scene.h"
 #include "persistence/game_stores.h"
 #include "platform/engine.h"
+#include "services/ads_controller.h"
 
 namespace content {
 
@@ -19,9 +22,18 @@ void RegisterContent(zd::Engine& engine, const ContentOptions& options) {
   RegisterGameTemplates(engine, tuning);
   RegisterCombatTemplates(engine, root);
   AddCombatToGameTemplates(engine, game::CombatTuning::FromJson(root));
-  RegisterGameScenes(engine, tuning);
+  const MetaTuning meta = MetaTuning::FromJson(root);
+  RegisterMetaTemplates(engine, meta);
+  RegisterGameScenes(engine, tuning, meta);
   RegisterSandboxScene(engine);
-  RegisterSplashScene(engine, game::GameStores::Get().prefStore());
+  // The ad controller starts with the first scene and outlives it.
+  RegisterSplashScene(engine, game::GameStores::Get().prefStore(),
+                      [key = options.adSdkKey, unit = options.adRewardedUnitId](zd::Scene& scene) {
+                        game::AdsController* ads = BuildAdsController(scene);
+                        // Options and ads.json win over the build's own settings.
+                        if (!key.empty()) ads->sdkKey = key;
+                        if (!unit.empty()) ads->rewardedAdUnitId = unit;
+                      });
 }
 
 const char* StartScene() { return kSplashScene; }

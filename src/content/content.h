@@ -12,6 +12,10 @@ namespace content {
 struct ContentOptions {
   std::string dataDir;
   std::string tuningFile;  // empty: the built-in tuning
+  // The ad account's settings for the ad controller (empty: not configured). Secrets: never
+  // logged.
+  std::string adSdkKey;
+  std::string adRewardedUnitId;
 };
 
 void RegisterContent(zd::Engine& engine, const ContentOptions& options);

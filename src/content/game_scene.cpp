@@ -7,6 +7,8 @@
 #include "content/combat_templates.h"
 #include "content/game_templates.h"
 #include "content/hud_builder.h"
+#include "content/looks/world_looks.h"
+#include "content/meta_panels.h"
 #include "content/ui_widgets.h"
 #include "platform/audio.h"
 #include "platform/audio_source.h"
@@ -71,29 +73,39 @@ void BuildBoard(zd::Scene& scene, zd::GameObject* sceneGrp, const BoardValues& b
   }
 }
 
+// The field of environment `index`: ground, scenery and the road up to the spawn points,
+// with its own light and fog (the tuned fog colour). Only the shown one is active, so its
+// settings are the ones drawn.
 zd::GameObject* BuildEnvironment(zd::Scene& scene, zd::GameObject* sceneGrp, int index,
-                                 const EnvironmentValues& env) {
+                                 const EnvironmentValues& env, const BoardValues& board) {
   zd::GameObject* g = Child(scene, sceneGrp, "gameScene" + std::to_string(index));
-  zd::GameObject* ground = Child(scene, g, "ground");
-  ground->AddComponent<zd::Model>()->Add(zd::PrimitiveType::Plane, {0, 0, 12}, {40, 1, 70},
-                                         env.groundColor);
-  // Trees, dunes or drifts along both sides of the road, a little apart by the seed so
-  // no two runs look alike.
-  zd::Random& random = zd::Engine::Get().random;
-  int n = 0;
-  for (int side = -1; side <= 1; side += 2)
-    for (int k = 0; k < 5; ++k) {
-      zd::Vec3 at{static_cast<float>(side) * (9.0f + random.Range(0.0f, 2.0f)), 0,
-                  4.0f + 6.0f * static_cast<float>(k) + random.Range(-1.5f, 1.5f)};
-      zd::GameObject* prop = Child(scene, g, "prop" + std::to_string(n++), at);
-      auto* model = prop->AddComponent<zd::Model>();
-      if (index == 1)
-        model->AddSphere({0, 0.2f, 0}, 2.5f, env.propColor);
-      else
-        model->Add(zd::PrimitiveType::Cone, {0, 1.0f, 0}, {1.6f, 2.0f, 1.6f}, env.propColor);
-    }
+  BuildEnvironmentLook(*g, index);
+  if (auto* settings = g->GetComponent<zd::RenderSettings>())
+    settings->environment.fogColor = env.fogColor.ToColor();
+  // The road starts just behind the barrier, on the monsters' side.
+  zd::GameObject* road = Child(scene, g, "road", {0, 0, board.barrierPosition.z + 0.4f});
+  BuildRoadLook(*road, index);
   return g;
 }
+
+// Clears the view to the sky of the environment shown (the session picks it per level).
+class EnvironmentSky : public zd::Behaviour {
+ public:
+  zd::Handle<game::idleHeroGameManager> session;
+  zd::Handle<zd::Camera> camera;
+
+  void LateUpdate() override {
+    game::idleHeroGameManager* s = session.Get();
+    zd::Camera* c = camera.Get();
+    if (!s || !c) return;
+    for (size_t i = 0; i < s->gameScenes.size(); ++i)
+      if (const zd::GameObject* g = s->gameScenes[i].Get(); g && g->activeSelf()) {
+        const zd::Color sky = EnvironmentSkyColor(static_cast<int>(i));
+        c->backgroundColor = {sky.r, sky.g, sky.b};
+        return;
+      }
+  }
+};
 
 void BuildSpawnPoints(zd::Scene& scene, zd::GameObject* sceneGrp, game::idleHeroGameManager& s) {
   zd::GameObject* root = Child(scene, sceneGrp, "monsterSpawenGrp");
@@ -168,7 +180,7 @@ void ApplyTuning(game::idleHeroGameManager& s, const SceneTuning& t, bool isBonu
     s.monsterPrefabs.push_back(MonsterTemplatePath(kind));
 }
 
-void BuildGameScene(zd::Scene& scene, const SceneTuning& t, bool isBonus) {
+void BuildGameScene(zd::Scene& scene, const SceneTuning& t, const MetaTuning& meta, bool isBonus) {
   // The session comes first: its start (which loads the save record) runs before the
   // display's.
   zd::GameObject* sessionObj = scene.CreateObject("idleHeroGameManager");
@@ -184,15 +196,25 @@ void BuildGameScene(zd::Scene& scene, const SceneTuning& t, bool isBonus) {
   cam->AddComponent<game::CameraWidthFit>();
   session->heroMainCamera = cam;
 
+  // The session sets the fog colour here when it picks a level's environment; the shown
+  // environment's own settings (the same tuned fog, its own sun) are the ones drawn.
   zd::GameObject* environment = scene.CreateObject("Environment");
-  session->sceneRenderSettings = environment->AddComponent<zd::RenderSettings>();
+  auto* settings = environment->AddComponent<zd::RenderSettings>();
+  settings->environment = EnvironmentLighting(0);
+  settings->SetEnabled(false);
+  session->sceneRenderSettings = settings;
+  const zd::Color sky = EnvironmentSkyColor(0);
+  camera->backgroundColor = {sky.r, sky.g, sky.b};
+  auto* skyControl = environment->AddComponent<EnvironmentSky>();
+  skyControl->session = session;
+  skyControl->camera = camera;
 
   zd::GameObject* sceneGrp = scene.CreateObject("SceneGrp");
   session->sceneGrp = sceneGrp;
   BuildBoard(scene, sceneGrp, t.board, session->maxMergeAreaNum);
   for (size_t i = 0; i < t.environments.size(); ++i)
     session->gameScenes.push_back(
-        BuildEnvironment(scene, sceneGrp, static_cast<int>(i), t.environments[i]));
+        BuildEnvironment(scene, sceneGrp, static_cast<int>(i), t.environments[i], t.board));
 
   zd::Engine& engine = zd::Engine::Get();
   engine.Instantiate(kGroundPath, &sceneGrp->transform);
@@ -239,18 +261,23 @@ void BuildGameScene(zd::Scene& scene, const SceneTuning& t, bool isBonus) {
 
   BuildBoardControls(scene, *session, *ui, isBonus, t.heroLooks);
   BuildSkillPoints(scene, sceneGrp, *ui);
+  // The panels first: the display makes stand-ins only for panels still missing.
+  BuildMetaPanels(scene, &ui->canvasGrp->transform, *ui, meta);
   FinishHud(scene, *ui);
 }
 
 }  // namespace
 
-void RegisterGameScenes(zd::Engine& engine, const SceneTuning& tuning) {
+void RegisterGameScenes(zd::Engine& engine, const SceneTuning& tuning, const MetaTuning& meta) {
   RegisterBoardTemplates(engine);
   auto shared = std::make_shared<const SceneTuning>(tuning);
-  engine.scenes.Register(kGameScene,
-                         [shared](zd::Scene& scene) { BuildGameScene(scene, *shared, false); });
-  engine.scenes.Register(kBonusScene,
-                         [shared](zd::Scene& scene) { BuildGameScene(scene, *shared, true); });
+  auto panels = std::make_shared<const MetaTuning>(meta);
+  engine.scenes.Register(kGameScene, [shared, panels](zd::Scene& scene) {
+    BuildGameScene(scene, *shared, *panels, false);
+  });
+  engine.scenes.Register(kBonusScene, [shared, panels](zd::Scene& scene) {
+    BuildGameScene(scene, *shared, *panels, true);
+  });
 }
 
 }  // namespace content

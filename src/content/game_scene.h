@@ -2,6 +2,7 @@
 // "idleMergeZandroveLevelBonus" for the bonus levels, built around one session.
 #pragma once
 
+#include "content/meta_tuning.h"
 #include "content/scene_tuning.h"
 
 namespace zd {
@@ -13,6 +14,8 @@ namespace content {
 inline constexpr const char* kGameScene = "idleMergeZandrove";
 inline constexpr const char* kBonusScene = "idleMergeZandroveLevelBonus";
 
-void RegisterGameScenes(zd::Engine& engine, const SceneTuning& tuning);
+// `meta`: the values of the between-fights panels.
+void RegisterGameScenes(zd::Engine& engine, const SceneTuning& tuning,
+                        const MetaTuning& meta = MetaTuning{});
 
 }  // namespace content

@@ -1,5 +1,5 @@
 // The templates (prefabs) of the game scenes: the heroes (three kinds, ten levels), the
-// fifteen monsters and the session's landing effects. Placeholder models of primitives.
+// fifteen monsters and the session's landing effects, dressed in the look library's models.
 #pragma once
 
 #include <string>
@@ -13,6 +13,8 @@ class Engine;
 namespace content {
 
 inline constexpr int kHeroLevels = 10;
+// The monster's child that carries its look, turned to face the base (-z).
+inline constexpr const char* kMonsterLookPivot = "LookPivot";
 
 // "Heroes/PlayerNear3", "Heroes/PlayerFar1", "Heroes/PlayerPhep10", ...
 std::string HeroTemplatePath(int kind, int level);

@@ -46,6 +46,16 @@ zd::Image* Icon(zd::Scene& scene, zd::Transform* parent, std::string name, std::
   return image;
 }
 
+zd::Image* Picture(zd::Scene& scene, zd::Transform* parent, std::string name,
+                   const game::SpriteLook& look, zd::Vec2 anchor, zd::Vec2 size,
+                   zd::Vec2 position) {
+  zd::GameObject* g = ui::Widget(scene, parent, std::move(name), anchor, size, position);
+  zd::Image* image = ui::AddImage(*g, look.color, false);
+  image->sprite = look.sprite;
+  image->raycastTarget = false;
+  return image;
+}
+
 zd::Animator* AddZoom(zd::GameObject& object) {
   auto c = std::make_shared<zd::AnimatorController>();
   c->name = "Zoom";

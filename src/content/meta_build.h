@@ -7,6 +7,7 @@
 
 #include "content/ui_widgets.h"
 #include "platform/handle.h"
+#include "ui/sprite_look.h"
 
 namespace zd {
 class Animator;
@@ -49,6 +50,9 @@ zd::Button* VideoButton(zd::Scene& scene, zd::Transform* parent, std::string nam
 // An icon that takes no presses.
 zd::Image* Icon(zd::Scene& scene, zd::Transform* parent, std::string name, std::string icon,
                 zd::Vec2 anchor, zd::Vec2 size, zd::Vec2 position, zd::Color color);
+// A picture an editor would pick (drawn as the icon its sprite names), that takes no presses.
+zd::Image* Picture(zd::Scene& scene, zd::Transform* parent, std::string name,
+                   const game::SpriteLook& look, zd::Vec2 anchor, zd::Vec2 size, zd::Vec2 position);
 // Two states "Idle" and "Zoom", the second entered while "isZoom" is true.
 zd::Animator* AddZoom(zd::GameObject& object);
 // A small red dot at the top-right corner of `parent`.

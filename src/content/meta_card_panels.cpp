@@ -72,8 +72,8 @@ zd::GameObject* BuildCard(zd::Scene& scene, zd::Transform* parent, const MetaTun
   view->listLogoPlayerNearImg = Portraits(0);
   view->listLogoPlayerFarImg = Portraits(1);
   view->listLogoPlayerPhepImg = Portraits(2);
-  view->LogoPlayer_Img = Icon(scene, &unlocked->transform, "LogoPlayer_Img", kKindIcons[0],
-                              {0.5f, 1}, {110, 110}, {0, -20}, kKindColors[0]);
+  view->LogoPlayer_Img = Picture(scene, &unlocked->transform, "LogoPlayer_Img",
+                                 view->listLogoPlayerNearImg[0], {0.5f, 1}, {110, 110}, {0, -20});
   view->NamePlayer_Txt = Label(scene, &unlocked->transform, "NamePlayer_Txt", "", 24, {0.5f, 0.5f},
                                {160, 40}, {0, -10});
   zd::GameObject* bar =
@@ -162,6 +162,12 @@ zd::GameObject* BuildUnlockedPlayerPanel(zd::Scene& scene, zd::Transform* canvas
   zd::GameObject* view =
       Widget(scene, &box->transform, "ModelView", {0.5f, 0.5f}, {600, 600}, {0, 140});
   AddImage(*view, {0.1f, 0.12f, 0.18f})->raycastTarget = false;
+  control->listLogoPlayerNearImg = Portraits(0);
+  control->listLogoPlayerFarImg = Portraits(1);
+  control->listLogoPlayerPhepImg = Portraits(2);
+  control->LogoPlayer_Img =
+      Picture(scene, &view->transform, "LogoPlayer_Img", control->listLogoPlayerNearImg[0],
+              {0.5f, 0.5f}, {360, 360}, {});
   control->NamePlayer_Txt =
       Label(scene, &box->transform, "NamePlayer_Txt", "", 64, {0.5f, 0.5f}, {780, 100}, {0, -230});
   control->listStars = Stars(scene, &box->transform, 10, 60, -330);

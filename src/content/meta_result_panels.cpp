@@ -128,8 +128,8 @@ zd::GameObject* BuildUnlockGunPanel(zd::Scene& scene, zd::Transform* canvas,
   offer->NameGun = tuning.gunNames;
   for (size_t i = 0; i < tuning.gunNames.size(); ++i)
     offer->listIconGun.push_back({kGunIcons[i % 8], kGold});
-  offer->LogoGun_Img = Icon(scene, &box->transform, "LogoGun_Img", kGunIcons[1], {0.5f, 0.5f},
-                            {280, 280}, {0, 160}, kGold);
+  offer->LogoGun_Img = Picture(scene, &box->transform, "LogoGun_Img", offer->listIconGun[1],
+                               {0.5f, 0.5f}, {280, 280}, {0, 160});
   offer->Name_Txt =
       Label(scene, &box->transform, "Name_Txt", "", 64, {0.5f, 0.5f}, {760, 100}, {0, -40});
   VideoButton(scene, &box->transform, "UnlockGunWin_Btn", "UNLOCK", {0.5f, 0.5f}, {480, 140},

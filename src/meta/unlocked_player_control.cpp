@@ -7,6 +7,7 @@
 #include "meta/unlocked_item_player.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "session/idle_hero_game_manager.h"
 
@@ -31,6 +32,13 @@ void UnlockedPlayerControl::LoadUnlockedPlayerPanel() {
                                                                             : listNamePlayerNear;
   meta::SetText(NamePlayer_Txt, UnlockedItemPlayer::NameOf(names, indexLevel));
   ShowStarsUpTo(listStars, indexLevel);
+  const std::vector<SpriteLook>& portraits = typePlayer == TYPE_PLAYER::FAR ? listLogoPlayerFarImg
+                                             : typePlayer == TYPE_PLAYER::MAGE
+                                                 ? listLogoPlayerPhepImg
+                                                 : listLogoPlayerNearImg;
+  if (zd::Image* logo = LogoPlayer_Img.Get();
+      logo && indexLevel >= 0 && static_cast<size_t>(indexLevel) < portraits.size())
+    portraits[static_cast<size_t>(indexLevel)].ApplyTo(*logo);
 
   zd::GameObject* group = ModelGroup();
   const idleHeroGameManager* session = meta::Session();

@@ -9,10 +9,12 @@
 #include "persistence/type_player.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "ui/sprite_look.h"
 #include "ui/unlocked_player_panel_target.h"
 
 namespace zd {
 class GameObject;
+class Image;
 class Text;
 }  // namespace zd
 
@@ -32,6 +34,11 @@ class UnlockedPlayerControl : public zd::Behaviour, public IUnlockedPlayerPanel 
   std::vector<std::string> listNamePlayerPhep;
   std::vector<zd::Handle<zd::GameObject>> listStars;
   zd::Handle<zd::GameObject> newHeroCameraUI;
+  // The kind's portrait, shown in the model's place where the rig's picture is not drawn.
+  zd::Handle<zd::Image> LogoPlayer_Img;
+  std::vector<SpriteLook> listLogoPlayerNearImg;
+  std::vector<SpriteLook> listLogoPlayerFarImg;
+  std::vector<SpriteLook> listLogoPlayerPhepImg;
   // The model's size in the rig, times the template's own scale.
   float modelScale = 1;
 

@@ -200,10 +200,16 @@ TEST(Binary, SameSeedAndScriptGiveByteEqualDumps) {
   EXPECT_EQ(dump["frame"], 400);
   EXPECT_FALSE(dump["objects"].empty());
 
-  // The seed reaches the game: another one gives another state.
-  RunResult c = run("c.json", 8);
+  // The seed reaches the game: another one gives another state. The field's scenery does
+  // not draw from it, so a fight (its spawns, its length) shows it.
+  auto fight = [&](const std::string& data, int seed) {
+    return RunBinary(dir, "--fight --seed " + std::to_string(seed) +
+                              " --clock '2024-05-06 07:08:09' --data-dir " + Quoted(dir / data));
+  };
+  RunResult c = fight("c", 7), d = fight("d", 8);
   ASSERT_EQ(c.exitCode, 0) << c.err;
-  EXPECT_NE(ReadAll(dir / "c.json"), first);
+  ASSERT_EQ(d.exitCode, 0) << d.err;
+  EXPECT_NE(c.out, d.out) << "the same fight under seeds 7 and 8";
 }
 
 TEST(Binary, UnknownFlagExitsWithTwo) {

@@ -18,6 +18,7 @@
 #include "platform/audio_source.h"
 #include "platform/log.h"
 #include "platform/model.h"
+#include "platform/physics.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
@@ -114,8 +115,13 @@ TEST_F(ContentTest, TheTemplatesCoverThreeKindsOfTenLevelsAndFifteenMonsters) {
       EXPECT_EQ(hero->heroLevel, level);
       EXPECT_EQ(g->name, game::idleHeroGameManager::HeroName(kind, level));
       EXPECT_EQ(g->tag, "Player");
-      size_t parts = g->GetComponent<zd::Model>()->parts.size();
-      EXPECT_TRUE(parts >= 1 && parts <= 2);
+      // The look's model, not a placeholder on the object; the hand draws no second weapon.
+      EXPECT_EQ(g->GetComponent<zd::Model>(), nullptr);
+      ASSERT_TRUE(g->transform.Find("HeroBody"));
+      EXPECT_TRUE(g->transform.Find("HeroBody/HeroWeapon"));
+      if (const zd::Transform* hand = g->transform.Find("handSpear")) {
+        EXPECT_EQ(hand->gameObject().GetComponent<zd::Model>(), nullptr);
+      }
       engine->Destroy(g);
     }
   }
@@ -130,6 +136,20 @@ TEST_F(ContentTest, TheTemplatesCoverThreeKindsOfTenLevelsAndFifteenMonsters) {
     ASSERT_NE(monster, nullptr);
     ASSERT_TRUE(monster->boosCrown);
     EXPECT_FALSE(monster->boosCrown->activeSelf());
+    // The crown is the look's, on its head.
+    EXPECT_EQ(monster->boosCrown->transform.parent()->gameObject().name,
+              content::kMonsterLookPivot);
+    // Hit shapes sit on the visible body and head.
+    const zd::Transform* body = g->transform.Find("Body0");
+    const zd::Transform* head = g->transform.Find("Head1");
+    ASSERT_TRUE(body && head);
+    auto* box = body->gameObject().GetComponent<zd::BoxCollider>();
+    ASSERT_TRUE(box);
+    const zd::Vec3 lookBody = g->transform.Find("LookPivot/animalsBody")->position();
+    EXPECT_LT(zd::Distance(lookBody, body->position()), 0.5f * box->size.Length());
+    EXPECT_LT(
+        zd::Distance(g->transform.Find("LookPivot/animalsHead")->position(), head->position()),
+        head->gameObject().GetComponent<zd::SphereCollider>()->radius + 0.3f);
     healths.insert(monster->startHealth);
     engine->Destroy(g);
   }

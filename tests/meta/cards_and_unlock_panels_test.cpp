@@ -125,6 +125,8 @@ TEST_F(CardsTest, TheUnlockPanelShowsOneModelOfTheHeroWhichDoesNotFight) {
   EXPECT_EQ(panel->indexLevel, 2);
   EXPECT_EQ(panel->NamePlayer_Txt->text, "RANGER");
   EXPECT_EQ(StarsShown(panel->listStars), 3);
+  EXPECT_EQ(panel->LogoPlayer_Img->color, panel->listLogoPlayerFarImg[2].color);
+  EXPECT_EQ(panel->LogoPlayer_Img->sprite, panel->listLogoPlayerFarImg[2].sprite);
   ASSERT_EQ(ModelGroup()->transform.childCount(), 1);
   zd::GameObject& model = ModelGroup()->transform.GetChild(0)->gameObject();
   EXPECT_EQ(model.name, "PlayerFar3");

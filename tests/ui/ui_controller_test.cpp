@@ -158,11 +158,16 @@ TEST_F(DisplayTest, TheDoubleCoinsButtonAsksForItsVideoAndTheRewardPaysOnce) {
   LoadLevel(5);
   InstallAds();
   ui().showBattleResultMenu(true);
+  // The win panel credits the level's coins as it opens; the button pays on top of that.
+  Run(0.5);
+  const int32_t opened = record().gameMoney;
+  EXPECT_GT(opened, 150);
   ui().PressX2CoinWin_VideoAds();
   EXPECT_EQ(RequestedVideo(), TYPEREWARDVIDEO::X2COIN_WIN);
-  EXPECT_EQ(record().gameMoney, 150);  // nothing before the reward
+  EXPECT_EQ(record().gameMoney, opened);  // nothing before the reward
   Run(0.1);
-  EXPECT_EQ(record().gameMoney, 150 + 180);
+  // The level's base reward, of the level the record holds now (the panel moved it on).
+  EXPECT_EQ(record().gameMoney, opened + 100 + 20 * record().gameLevel - 20);
   EXPECT_FALSE(ui().X2CoinWin_Btn->interactable);
 }
 

@@ -120,7 +120,7 @@ void Snowfield(Model& m, int i, Vec3 p, float r) {
 }  // namespace
 
 void BuildBarrierLook(zd::GameObject& wall) {
-  constexpr float kWidth = 12, kBrick = 0.78f, kCourse = 0.38f, kDepth = 0.8f;
+  constexpr float kWidth = kBarrierLookWidth, kBrick = 0.78f, kCourse = 0.38f, kDepth = 0.8f;
   const Color brick = Rgb(178, 94, 64), mortar = Rgb(96, 82, 76), capstone = Rgb(168, 160, 150);
   Model& m = looks::AddModelChild(wall, "BarrierBricks");
   Box(m, {0, 0.57f, 0}, {kWidth - 0.1f, 1.12f, kDepth - 0.1f}, mortar);

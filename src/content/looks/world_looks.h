@@ -24,6 +24,7 @@
 namespace content {
 
 inline constexpr int kEnvironmentLooks = 3;
+inline constexpr float kBarrierLookWidth = 12;
 
 void BuildBarrierLook(zd::GameObject& wall);
 void BuildRoadLook(zd::GameObject& road, int environment = 0);

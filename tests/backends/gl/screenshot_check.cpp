@@ -1,7 +1,8 @@
-// Checks a screenshot of the sandbox made by `zandrove --screenshot` (see
-// screenshot_test.sh): the same run is replayed here without a window, so the check knows
-// where each widget and hero is, and looks for their colours there. It catches a blank,
-// black, flipped or misplaced picture, not a changed pixel.
+// Checks a screenshot made by `zandrove --screenshot` (see screenshot_test.sh): the sandbox,
+// the game's main menu or a fight. The same run (scene, script, data folder, clock) is
+// replayed here without a window, so the check knows where each widget, hero and monster
+// is, and looks for their colours there. It catches a blank, black, flipped or misplaced
+// picture, not a changed pixel.
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -16,12 +17,18 @@
 #include <sstream>
 #include <string>
 
+#include "backends/local/local_services.h"
 #include "backends/null/headless_loop.h"
+#include "backends/null/script.h"
+#include "combat/idle_hunt_hero_controller.h"
+#include "combat/idle_hunt_monster_controller.h"
 #include "content/content.h"
 #include "content/looks/hero_looks.h"
 #include "content/sandbox_scene.h"
 #include "platform/camera.h"
+#include "platform/clock.h"
 #include "platform/engine.h"
+#include "platform/model.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
 
@@ -82,32 +89,61 @@ bool Near(Rgb a, Rgb b, int tolerance) {
          std::abs(a.b - b.b) <= tolerance;
 }
 
-class SandboxScreenshot : public ::testing::Test {
+// Replays the pictured run: ZANDROVE_SCREENSHOT (the picture) and ZANDROVE_SCREENSHOT_FRAMES
+// or ZANDROVE_SCREENSHOT_SCRIPT; optionally ZANDROVE_SCREENSHOT_SCENE (else the game's first
+// scene), ZANDROVE_SCREENSHOT_DATA (a folder copied as the data folder) and
+// ZANDROVE_SCREENSHOT_CLOCK.
+class Screenshot : public ::testing::Test {
  protected:
+  static std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+  }
   void SetUp() override {
-    const char* path = std::getenv("ZANDROVE_SCREENSHOT");
-    const char* frames = std::getenv("ZANDROVE_SCREENSHOT_FRAMES");
-    if (!path || !frames)
+    const std::string path = Env("ZANDROVE_SCREENSHOT");
+    const std::string frames = Env("ZANDROVE_SCREENSHOT_FRAMES");
+    const std::string scriptFile = Env("ZANDROVE_SCREENSHOT_SCRIPT");
+    if (path.empty() || (frames.empty() && scriptFile.empty()))
       GTEST_SKIP() << "run by screenshot_test.sh after the game made the picture";
     ASSERT_TRUE(picture.Load(path)) << "cannot read " << path;
-    // The run the picture shows, replayed: same size, seed and frames.
+    // The run the picture shows, replayed: same size, seed, clock, data and input.
     engine.screen.width = picture.width();
     engine.screen.height = picture.height();
     engine.random.Seed(1);
-    data = std::filesystem::temp_directory_path() / "zd-screenshot-check";
+    if (const std::string clock = Env("ZANDROVE_SCREENSHOT_CLOCK"); !clock.empty()) {
+      const auto at = ParseIso(clock);
+      ASSERT_TRUE(at) << clock;
+      engine.clock.Set(*at, 0);
+    }
+    data = std::filesystem::temp_directory_path() /
+           ("zd-screenshot-check-" + std::filesystem::path(path).stem().string());
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    std::filesystem::create_directories(data);
+    if (const std::string seed = Env("ZANDROVE_SCREENSHOT_DATA"); !seed.empty())
+      std::filesystem::copy(seed, data, std::filesystem::copy_options::recursive);
+    // As the game does: its services take part in the run (ads, analytics, notifications).
+    services = InstallLocalServices(engine, data, LocalServiceOptions{});
     content::RegisterContent(engine, {data.string(), ""});
-    ASSERT_TRUE(engine.LoadSceneNow(content::kSandboxScene));
+    const std::string scene = Env("ZANDROVE_SCREENSHOT_SCENE");
+    ASSERT_TRUE(engine.LoadSceneNow(scene.empty() ? content::StartScene() : scene));
     AppOptions options;
-    options.frames = std::atoll(frames);
+    std::optional<Script> script;
+    if (!scriptFile.empty()) {
+      ScriptError error;
+      script = LoadScript(scriptFile, error);
+      ASSERT_TRUE(script) << error.Message();
+    }
+    if (!frames.empty()) options.frames = std::atoll(frames.c_str());
     std::ostringstream out, err;
-    ASSERT_EQ(RunHeadless(engine, options, std::nullopt, out, err).exitCode, 0) << err.str();
+    ASSERT_EQ(RunHeadless(engine, options, std::move(script), out, err).exitCode, 0) << err.str();
   }
   void TearDown() override {
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
   }
   GameObject& Find(const std::string& path) {
-    GameObject* g = engine.scene.FindPath(path);
+    GameObject* g = engine.scene.Find(path);
     EXPECT_TRUE(g) << path;
     return *g;
   }
@@ -120,11 +156,33 @@ class SandboxScreenshot : public ::testing::Test {
     EXPECT_GT(s.z, 0) << "behind the camera";
     return {s.x, s.y};
   }
+  bool Inside(Vec2 p) const {
+    return p.x >= 2 && p.y >= 2 && p.x < picture.width() - 2 && p.y < picture.height() - 2;
+  }
+  // The kind's colour on a hero's torso, on the side that faces the camera.
+  bool ShowsKindColour(const GameObject& hero, int kind, Rgb& seen) {
+    const Transform* body = hero.transform.Find("HeroBody");
+    EXPECT_TRUE(body) << hero.name;
+    if (!body) return false;
+    // A point on each kind's front (the tabard, the tunic, the robe), in the body's frame.
+    const Vec3 torso[3] = {{0, 0.7f, 0.18f}, {-0.1f, 0.72f, 0.16f}, {0, 0.4f, 0.15f}};
+    Vec3 at = torso[kind];
+    const Vec3 toCamera = Camera::main()->transform().position() - body->position();
+    if (Dot(body->forward(), toCamera) < 0) at.z = -at.z;  // its back is in view
+    seen = picture.Mean(OnScreen(body->TransformPoint(at)));
+    const Rgb& c = seen;
+    return kind == 0   ? c.b > c.r + 40 && c.b > c.g + 20
+           : kind == 1 ? c.g > c.r + 30 && c.g > c.b + 30
+                       : c.r > c.g + 30 && c.b > c.g + 50;
+  }
 
   Engine engine;
+  LocalServices services;
   Picture picture;
   std::filesystem::path data;
 };
+
+using SandboxScreenshot = Screenshot;
 
 TEST_F(SandboxScreenshot, IsAFullPictureOfTheWholeScreen) {
   ASSERT_EQ(picture.width(), 540);
@@ -196,23 +254,16 @@ TEST_F(SandboxScreenshot, LabelsAndTheCheckMarkAreDrawn) {
 }
 
 TEST_F(SandboxScreenshot, HeroesStandOnTheBoardInTheirKindsColours) {
-  // A point on each kind's front (the tabard, the tunic, the robe), in the body's frame.
-  const Vec3 torso[3] = {{0, 0.7f, 0.18f}, {-0.1f, 0.72f, 0.16f}, {0, 0.4f, 0.15f}};
   int seen = 0, heroes = 0;
   for (int area = 0; area < 15; ++area) {
     GameObject& cell = Find("Board/area" + std::to_string(area));
     ASSERT_EQ(cell.transform.childCount(), 1);
-    const Transform* body = cell.transform.GetChild(0)->Find("HeroBody");
-    ASSERT_TRUE(body);
     const int kind = area / 5;
-    const Vec2 at = OnScreen(body->TransformPoint(torso[kind]));
-    const Rgb c = picture.Mean(at);
-    const bool ok = kind == 0   ? c.b > c.r + 40 && c.b > c.g + 20
-                    : kind == 1 ? c.g > c.r + 30 && c.g > c.b + 30
-                                : c.r > c.g + 30 && c.b > c.g + 50;
+    Rgb c;
+    const bool ok = ShowsKindColour(cell.transform.GetChild(0)->gameObject(), kind, c);
     ++heroes;
     seen += ok;
-    EXPECT_TRUE(ok) << "area " << area << " at (" << at.x << ", " << at.y << "): " << c;
+    EXPECT_TRUE(ok) << "area " << area << ": " << c;
   }
   EXPECT_EQ(seen, heroes);
 }
@@ -225,6 +276,85 @@ TEST_F(SandboxScreenshot, TheFieldShowsTheBarrierAndTheBossCrown) {
   ASSERT_TRUE(crown.activeSelf());
   const Rgb gold = picture.Mean(OnScreen(crown.transform.TransformPoint({0, 0.06f, -0.2f})));
   EXPECT_TRUE(gold.r > gold.b + 80 && gold.g > gold.b + 40) << gold;
+}
+
+// [SECTION] the game
+
+// Hue of a colour whatever the light: its channels as shares of their sum.
+bool SameHue(Rgb seen, Rgb want, float tolerance) {
+  const float a = std::max(1, seen.r + seen.g + seen.b), b = std::max(1, want.r + want.g + want.b);
+  return std::abs(seen.r / a - want.r / b) <= tolerance &&
+         std::abs(seen.g / a - want.g / b) <= tolerance &&
+         std::abs(seen.b / a - want.b / b) <= tolerance;
+}
+
+// The heroes of the scene that stand in view, with their kinds.
+std::vector<std::pair<GameObject*, int>> HeroesOf(Engine& engine) {
+  std::vector<std::pair<GameObject*, int>> out;
+  for (GameObject* g : engine.scene.FindGameObjectsWithTag("Player"))
+    if (auto* hero = g->GetComponent<game::idleHuntHeroController>();
+        hero && g->activeInHierarchy() && g->transform.Find("HeroBody"))
+      out.emplace_back(g, static_cast<int>(hero->typePlayer));
+  return out;
+}
+
+using MainMenuScreenshot = Screenshot;
+
+TEST_F(MainMenuScreenshot, TheBattleButtonShowsItsColourWhereItsRectIs) {
+  const Rect r = ScreenRect("Battle_Btn");
+  ASSERT_GT(r.width, 10);
+  EXPECT_LT(r.y, picture.height() * 0.25f) << "the battle control sits at the bottom";
+  const Rgb want = Bytes(Find("Battle_Btn").GetComponent<Image>()->color);
+  const Rgb got = picture.Mean({r.x + r.width * 0.08f, r.y + r.height * 0.5f});
+  EXPECT_TRUE(Near(got, want, 16)) << "saw " << got << ", the button is " << want;
+}
+
+TEST_F(MainMenuScreenshot, TheBoardsHeroesShowTheirKindsColours) {
+  const auto heroes = HeroesOf(engine);
+  std::set<int> kinds;
+  for (const auto& [hero, kind] : heroes) {
+    SCOPED_TRACE(hero->name);
+    Rgb c;
+    EXPECT_TRUE(ShowsKindColour(*hero, kind, c)) << c;
+    kinds.insert(kind);
+  }
+  EXPECT_EQ(kinds.size(), 3u) << "the saved board has a hero of every kind";
+}
+
+using FightScreenshot = Screenshot;
+
+TEST_F(FightScreenshot, MonstersOnTheRoadShowTheirBodysColour) {
+  int inView = 0, seen = 0;
+  for (GameObject* g : engine.scene.FindGameObjectsWithTag("animals")) {
+    auto* monster = g->GetComponent<game::idleHuntMonsterController>();
+    const Transform* body = g->transform.Find("LookPivot/animalsBody");
+    if (!monster || !body || !g->activeInHierarchy() || monster->currentHealth <= 0) continue;
+    const auto* model = body->gameObject().GetComponent<Model>();
+    ASSERT_TRUE(model && !model->parts.empty());
+    const Vec2 at = OnScreen(body->TransformPoint(model->parts.front().position));
+    if (!Inside(at)) continue;
+    ++inView;
+    const Rgb c = picture.Mean(at);
+    const Rgb want = Bytes(model->parts.front().color);
+    const bool ok = SameHue(c, want, 0.06f);
+    seen += ok;
+    EXPECT_TRUE(ok) << g->name << " at (" << at.x << ", " << at.y << "): " << c << ", its body is "
+                    << want;
+  }
+  EXPECT_GE(inView, 1) << "no monster on the road";
+  EXPECT_EQ(seen, inView);
+}
+
+TEST_F(FightScreenshot, TheFightingHeroShowsItsKindsColour) {
+  int inView = 0;
+  for (const auto& [hero, kind] : HeroesOf(engine)) {
+    if (!Inside(OnScreen(hero->transform.position()))) continue;
+    SCOPED_TRACE(hero->name);
+    ++inView;
+    Rgb c;
+    EXPECT_TRUE(ShowsKindColour(*hero, kind, c)) << c;
+  }
+  EXPECT_GE(inView, 2) << "the melee hero on the road and the others on the board";
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #!/bin/sh
-# Renders the sandbox off-screen on a virtual display, then checks the picture.
-# Usage: screenshot_test.sh ZANDROVE CHECKER OUTDIR
+# Renders a picture off-screen on a virtual display, then checks it.
+# Usage: screenshot_test.sh ZANDROVE CHECKER OUTDIR [NAME]
+#   NAME sandbox (the default): the sandbox scene after a fixed number of frames;
+#   main_menu, fight: the game from its first scene, driven by NAME.txt, on the saved
+#   game and preferences of game_data/ (tutorials done, a hero of every kind).
 # Exits 77 (ctest: skipped) where there is no virtual display or no GL context.
 set -u
 game=$1
 checker=$2
 out=$3
-frames=30
+name=${4:-sandbox}
+here=$(cd "$(dirname "$0")" && pwd)
+clock="2024-05-06 07:08:09"
 for tool in xvfb-run Xvfb xauth; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skipped: $tool is not installed"
@@ -14,13 +19,30 @@ for tool in xvfb-run Xvfb xauth; do
   fi
 done
 mkdir -p "$out"
-picture="$out/sandbox.png"
-log="$out/sandbox.log"
+picture="$out/$name.png"
+log="$out/$name.log"
 rm -f "$picture"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --screenshot "$picture" --frames "$frames" \
-  --size 540x960 --scene sandbox --data-dir "$data" >"$log" 2>&1
+if [ "$name" = sandbox ]; then
+  frames=30
+  set -- --frames "$frames" --scene sandbox
+  export ZANDROVE_SCREENSHOT_FRAMES="$frames" ZANDROVE_SCREENSHOT_SCENE=sandbox
+  filter="SandboxScreenshot.*"
+else
+  script="$here/$name.txt"
+  cp -R "$here/game_data/." "$data/"
+  set -- --script "$script" --clock "$clock"
+  export ZANDROVE_SCREENSHOT_SCRIPT="$script" ZANDROVE_SCREENSHOT_DATA="$here/game_data"
+  export ZANDROVE_SCREENSHOT_CLOCK="$clock"
+  case $name in
+    main_menu) filter="MainMenuScreenshot.*" ;;
+    fight) filter="FightScreenshot.*" ;;
+    *) echo "no picture named $name"; exit 2 ;;
+  esac
+fi
+xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --screenshot "$picture" --size 540x960 \
+  --data-dir "$data" "$@" >"$log" 2>&1
 rc=$?
 cat "$log"
 if [ "$rc" -eq 3 ]; then
@@ -35,4 +57,4 @@ if grep -q "^error:" "$log"; then
   echo "the run logged errors"
   exit 1
 fi
-ZANDROVE_SCREENSHOT="$picture" ZANDROVE_SCREENSHOT_FRAMES="$frames" exec "$checker"
+ZANDROVE_SCREENSHOT="$picture" exec "$checker" --gtest_filter="$filter"
