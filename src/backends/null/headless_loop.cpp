@@ -10,8 +10,7 @@
 namespace zd {
 
 HeadlessResult RunHeadless(Engine& engine, const AppOptions& options, std::optional<Script> script,
-                           std::ostream& out, std::ostream& err,
-                           const HeadlessHooks& hooks) {
+                           std::ostream& out, std::ostream& err, const HeadlessHooks& hooks) {
   HeadlessResult result;
   // Scripts click widgets by their rects; register that once per process.
   static const bool uiResolver = (RegisterUiScriptResolver(), true);

@@ -30,7 +30,6 @@ struct HeadlessHooks {
 // The run ends when --frames are used up, or when the script ends (without --frames), or
 // when the game asks to quit; it always leaves through Engine::ApplicationQuit().
 HeadlessResult RunHeadless(Engine& engine, const AppOptions& options, std::optional<Script> script,
-                           std::ostream& out, std::ostream& err,
-                           const HeadlessHooks& hooks = {});
+                           std::ostream& out, std::ostream& err, const HeadlessHooks& hooks = {});
 
 }  // namespace zd
