@@ -1,5 +1,56 @@
 # WebAssembly build settings. The game parses JSON with exceptions, so they stay on.
+#
+#   zandrove       the headless game for node (smoke runs: --headless --frames N), files
+#                  straight from the host's file system.
+#   zandrove-web   the game in the browser: index.html (web/shell.html), index.js and
+#                  index.wasm, built from the desktop renderer and sound sources with
+#                  WebGL 2, Web Audio through OpenAL and the data folder in IndexedDB.
 target_compile_options(zandrove_lib PUBLIC -fexceptions)
 target_link_options(zandrove PRIVATE -fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
                     -sWASM_ASYNC_COMPILATION=0 -sNODERAWFS=1)
 target_compile_options(zandrove PRIVATE -fexceptions)
+
+set(ZANDROVE_FONT_DIR /usr/share/fonts/truetype/dejavu
+    CACHE PATH "Folder of DejaVuSans.ttf and DejaVuSans-Bold.ttf")
+# Header-only stb by path, through its own folder (all of /usr/include would bring the
+# host's C library); the toolchain's find_path does not look outside its sysroot.
+set(ZANDROVE_STB_DIR /usr/include/stb CACHE PATH "Folder of stb_truetype.h and stb_image_write.h")
+if(NOT EXISTS ${ZANDROVE_STB_DIR}/stb_truetype.h OR NOT EXISTS ${ZANDROVE_FONT_DIR}/DejaVuSans.ttf)
+  message(STATUS "Web: stb headers or DejaVu fonts missing, the headless build only")
+  return()
+endif()
+
+set(web_font_sources)
+foreach(pair "DejaVuSans.ttf;kFontDejaVuSans" "DejaVuSans-Bold.ttf;kFontDejaVuSansBold")
+  list(GET pair 0 file)
+  list(GET pair 1 symbol)
+  set(out ${CMAKE_BINARY_DIR}/generated/${symbol}.cpp)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DIN=${ZANDROVE_FONT_DIR}/${file} -DOUT=${out} -DSYMBOL=${symbol}
+            -P ${CMAKE_SOURCE_DIR}/cmake/embed_binary.cmake
+    DEPENDS ${ZANDROVE_FONT_DIR}/${file} ${CMAKE_SOURCE_DIR}/cmake/embed_binary.cmake
+    COMMENT "Embedding ${file}")
+  list(APPEND web_font_sources ${out})
+endforeach()
+
+file(GLOB web_gl_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/gl/*.cpp)
+file(GLOB web_openal_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/openal/*.cpp)
+file(GLOB web_app_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/web/*.cpp)
+add_library(zandrove_web_render STATIC ${web_gl_sources} ${web_openal_sources})
+target_include_directories(zandrove_web_render SYSTEM PUBLIC ${ZANDROVE_STB_DIR})
+target_link_libraries(zandrove_web_render PUBLIC zandrove_lib PRIVATE zandrove_warnings)
+add_library(zandrove_web_fonts STATIC ${web_font_sources})
+
+add_executable(zandrove-web ${web_app_sources})
+target_link_libraries(zandrove-web PRIVATE zandrove_web_render zandrove_web_fonts zandrove_warnings)
+set(web_shell ${CMAKE_SOURCE_DIR}/web/shell.html)
+set_target_properties(zandrove-web PROPERTIES OUTPUT_NAME index SUFFIX .html
+                                              LINK_DEPENDS ${web_shell})
+target_compile_options(zandrove-web PRIVATE -fexceptions)
+target_link_options(zandrove-web PRIVATE
+  -fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
+  -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -lopenal -lidbfs.js
+  -sEXPORTED_FUNCTIONS=_main,_zd_set_hidden,_zd_query,_zd_run_script,_zd_dump,_zd_script_status
+  -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS,addRunDependency,removeRunDependency
+  -sINVOKE_RUN=0 -sMINIFY_HTML=0 --shell-file ${web_shell})

@@ -1,0 +1,106 @@
+// Entry point of the browser build. The page calls main once the saved data folder is
+// loaded from IndexedDB and the player has tapped to start (so sound may play); main sets
+// the game up and hands the frames to the browser's loop.
+#include <emscripten/emscripten.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "backends/local/local_services.h"
+#include "backends/null/app_options.h"
+#include "backends/null/scene_dump.h"
+#include "backends/web/web_app.h"
+#include "content/content.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace {
+
+// The game lives as long as the page: main returns while the browser runs its frames.
+struct WebGame {
+  zd::Engine engine;
+  zd::LocalServices services;
+  std::unique_ptr<zd::WebApp> app;
+};
+WebGame* game = nullptr;
+
+}  // namespace
+
+extern "C" {
+
+// The page's visibility: hidden pauses (and saves), shown resumes.
+EMSCRIPTEN_KEEPALIVE void zd_set_hidden(int hidden) {
+  if (zd::WebApp* app = zd::WebApp::Current()) app->SetHidden(hidden != 0);
+}
+
+// Test hook: runs script lines such as "print OBJECT" and returns what they print.
+EMSCRIPTEN_KEEPALIVE const char* zd_query(const char* text) {
+  static std::string result;
+  zd::WebApp* app = zd::WebApp::Current();
+  result = app ? app->Query(text ? text : "") : std::string("the game has not started\n");
+  return result.c_str();
+}
+
+// Test hook: the whole scene tree as JSON (what --dump writes).
+EMSCRIPTEN_KEEPALIVE const char* zd_dump() {
+  static std::string result;
+  result = game ? zd::DumpScene(game->engine).dump() : std::string("null");
+  return result.c_str();
+}
+
+// Test hook: plays a script over the next frames; zd_script_status tells how it went.
+EMSCRIPTEN_KEEPALIVE int zd_run_script(const char* text) {
+  zd::WebApp* app = zd::WebApp::Current();
+  return app && app->RunScript(text ? text : "") ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zd_script_status() {
+  static std::string result;
+  zd::WebApp* app = zd::WebApp::Current();
+  result = app ? app->ScriptStatus() : std::string("error\nthe game has not started\n");
+  return result.c_str();
+}
+}
+
+int main(int argc, char** argv) {
+  if (game) return 0;  // started once a page
+  std::vector<std::string> args(argv + 1, argv + argc);
+  zd::LocalServiceOptions serviceOptions;
+  zd::LocalOptionsResult local = zd::ParseLocalServiceOptions(args, serviceOptions);
+  zd::OptionsResult parsed = zd::ParseOptions(local.rest);
+  if (!local.error.empty() || !parsed.error.empty()) {
+    std::cerr << "zandrove: " << local.error << parsed.error << "\n";
+    return 2;
+  }
+  zd::AppOptions& o = parsed.options;
+  if (o.dataDir.empty()) o.dataDir = zd::DefaultDataDir();
+  std::error_code ec;
+  std::filesystem::create_directories(o.dataDir, ec);
+
+  game = new WebGame();
+  zd::Engine& engine = game->engine;
+  engine.random.Seed(o.seed);
+  if (!o.clock.empty()) {
+    engine.clock.Set(*zd::ParseIso(o.clock), 0);
+  } else {
+    engine.clock.SetFromSystem();
+  }
+  game->services = zd::InstallLocalServices(engine, o.dataDir, serviceOptions);
+  // Opened before the scene loads, so the scene lays itself out for the real screen.
+  game->app = std::make_unique<zd::WebApp>(engine);
+  if (!game->app->Open()) {
+    EM_ASM({
+      if (Module.onGameFailed)
+        Module.onGameFailed("This browser cannot show the game (no WebGL 2).");
+    });
+    return 1;
+  }
+  content::RegisterContent(engine, {o.dataDir, o.tuning});
+  if (!engine.LoadSceneNow(o.scene.empty() ? content::StartScene() : o.scene)) {
+    std::cerr << "zandrove: no scene named \"" << o.scene << "\"\n";
+    return 2;
+  }
+  game->app->Start();
+  return 0;
+}

@@ -1,0 +1,138 @@
+// Serves build/web from this process and drives the page in headless chromium.
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+export const webRoot = resolve(process.env.ZANDROVE_WEB_DIR || join(here, '../../build/web'));
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+};
+
+export async function serve() {
+  const server = createServer(async (req, res) => {
+    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    const file = join(webRoot, path === '/' ? 'index.html' : path);
+    if (!file.startsWith(webRoot)) {
+      res.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      res.writeHead(200, {
+        'Content-Type': types[extname(file)] || 'application/octet-stream',
+        'Content-Length': body.length,
+      });
+      res.end(body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--no-sandbox',
+      '--autoplay-policy=no-user-gesture-required'],
+  });
+}
+
+// A phone-shaped page: 360x640 CSS pixels at device pixel ratio 2.
+export async function openGame(browser, url, context) {
+  const ctx = context || (await browser.newContext({
+    viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: false,
+  }));
+  const page = await ctx.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(url);
+  await page.waitForSelector('#start', { state: 'visible', timeout: 60000 });
+  return { ctx, page, errors };
+}
+
+export async function tapToStart(page) {
+  await page.click('#loading');
+  await page.waitForFunction(() => window.Module.zdStarted());
+}
+
+export async function query(page, text) {
+  return page.evaluate((t) => window.Module.zdQuery(t), text);
+}
+
+// Waits until a query's output satisfies the test (a few seconds of game at most).
+export async function waitForQuery(page, text, test, timeoutMs = 30000) {
+  let last = '';
+  const until = Date.now() + timeoutMs;
+  while (Date.now() < until) {
+    last = await query(page, text);
+    if (test(last)) return last;
+    await page.waitForTimeout(200);
+  }
+  throw new Error(`"${text}" never matched; last output:\n${last}`);
+}
+
+// The centre of a widget in CSS pixels of the page, from its dumped screen rect (engine
+// pixels, origin bottom left).
+export async function widgetPoint(page, name) {
+  const out = await waitForQuery(page, `print ${name}`, (s) => s.includes('screenRect'));
+  const rect = JSON.parse(out).components.find((c) => c.screenRect).screenRect;
+  return page.evaluate(([x, y, w, h]) => {
+    const c = document.getElementById('canvas');
+    const box = c.getBoundingClientRect();
+    const k = box.width / c.width;
+    return { x: box.left + (x + w / 2) * k, y: box.top + (c.height - (y + h / 2)) * k };
+  }, rect);
+}
+
+export async function manager(page) {
+  const out = await waitForQuery(page, 'print idleHeroGameManager', (s) => s.startsWith('{'));
+  return JSON.parse(out).components.find((c) => c.type === 'idleHeroGameManager') || JSON.parse(out);
+}
+
+// Distinct colours in a screenshot (read back through a 2D canvas of a blank page).
+export async function distinctColours(browser, png) {
+  const page = await browser.newPage();
+  const n = await page.evaluate(async (url) => {
+    const img = new Image();
+    img.src = url;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < d.length; i += 16) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    return seen.size;
+  }, 'data:image/png;base64,' + png.toString('base64'));
+  await page.close();
+  return n;
+}
+
+// A file as IndexedDB holds it (IDBFS keeps one record per path), or null.
+export async function storedFile(page, path) {
+  return page.evaluate((p) => new Promise((ok, fail) => {
+    const open = indexedDB.open('/zandrove');
+    open.onerror = () => fail(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('FILE_DATA')) return ok(null);
+      const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(p);
+      get.onsuccess = () => {
+        db.close();
+        ok(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
+      };
+      get.onerror = () => fail(get.error);
+    };
+  }), path);
+}
