@@ -6,6 +6,7 @@
 
 #include "backends/local/local_services.h"
 #include "backends/null/app_options.h"
+#include "backends/null/autoplay.h"
 #include "backends/null/headless_loop.h"
 #include "content/content.h"
 #include "content/fight_run.h"
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
   } else if (wantsWindow) {
     zd::Log::Info(noWindow + ": running headless");
   }
+  if (o.autoplay > 0) return zd::RunAutoplay(engine, o, std::cout, std::cerr).exitCode;
   if (o.fight) return RunFight(engine, o, std::move(script));
   zd::HeadlessResult r = zd::RunHeadless(engine, o, std::move(script), std::cout, std::cerr);
   if (wantsScreenshot && r.exitCode == 0) return kNoScreenshot;

@@ -12,6 +12,8 @@ std::string UsageText() {
          "  --headless            run without a window (fixed 1/60 s frames)\n"
          "  --fight               play one fight of the saved level headless, print its result\n"
          "                        as one JSON line and quit\n"
+         "  --autoplay N          let the bot play N fights headless, one JSON line a fight\n"
+         "  --videos              the bot may watch rewarded videos\n"
          "  --data-dir DIR        folder of the save file and preferences\n"
          "  --scene NAME          open this scene instead of the usual first one\n"
          "  --seed N              seed of the random source (default 1)\n"
@@ -62,6 +64,15 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--fight") {
       o.fight = true;
       o.headless = true;
+    } else if (a == "--autoplay") {
+      if (!value(v)) return r;
+      int64_t n;
+      if (!ParseInt(v, n) || n < 1 || n > 1000000)
+        return r.error = "--autoplay takes a number of fights, 1 to 1000000, not \"" + v + "\"", r;
+      o.autoplay = static_cast<int>(n);
+      o.headless = true;
+    } else if (a == "--videos") {
+      o.videos = true;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--help" || a == "-h") {

@@ -12,6 +12,10 @@ struct AppOptions {
   bool headless = false;
   // One fight of the saved level, then quit (implies --headless).
   bool fight = false;
+  // Fights the bot plays headless (0: no bot; implies --headless).
+  int autoplay = 0;
+  // The bot may watch rewarded videos.
+  bool videos = false;
   bool help = false;
   std::string dataDir;  // empty: the user's data folder
   uint64_t seed = 1;

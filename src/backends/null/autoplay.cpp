@@ -1,0 +1,456 @@
+#include "backends/null/autoplay.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "backends/null/headless_loop.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+
+namespace zd {
+
+namespace {
+
+constexpr int kAreas = 15;
+constexpr const char* kAreaPath = "SceneGrp/BaseZandroveGrp/mergeArea/area";
+// Frames a player takes to look between two actions.
+constexpr int kLookFrames = 8;
+constexpr float kDragSeconds = 0.3f;
+// Actions in one menu visit before the bot goes to fight anyway.
+constexpr int kMenuActionCap = 60;
+// Looks at a still menu before fighting.
+constexpr int kSettleFrames = 30;
+constexpr int kNewHeroFrames = 40;
+// Frames left to a rewarded video before the bot looks again.
+constexpr int kVideoFrames = 60 * 8;
+// Drags of one pair that may leave the board as it was before the bot stops trying.
+constexpr int kMergeTries = 2;
+// A panel the bot pressed something in (a wheel spinning, a gift counting up) is left this
+// long before the bot closes it.
+constexpr int kPanelWaitFrames = 300;
+// Frames between two skills, so one threat does not use them all.
+constexpr int kSkillGapFrames = 180;
+// A monster this close to the wall (share of the screen height) calls for a skill.
+constexpr float kCloseShare = 0.18f;
+// Game time a run may take per fight before it gives up.
+constexpr int64_t kFramesPerFight = 60 * 60 * 20;
+
+// Panels over the menu or the fight, the topmost first.
+constexpr const char* kPanels[] = {
+    "AlertPanel",     "NewHero_Panel", "UnlockedPlayerPanel", "EnviPanel",
+    "UnlockGunPanel", "BuyArea_Panel", "BonusLevelPanel",     "WinPanel",
+    "LosePanel",      "SpinPanel",     "DailyPanel",          "UpgradePanel",
+    "MyCardPanel",    "ListCardPanel",
+};
+
+bool Shown(const GameObject* g) { return g && g->activeInHierarchy() && !g->destroying(); }
+
+GameObject* Visible(Engine& e, const std::string& nameOrPath) {
+  GameObject* g = e.scene.Find(nameOrPath);
+  return Shown(g) ? g : nullptr;
+}
+
+GameObject* Child(GameObject* g, const char* name) {
+  if (!g) return nullptr;
+  Transform* t = g->transform.Find(name);
+  return t ? &t->gameObject() : nullptr;
+}
+
+std::string PathOf(const GameObject& g) {
+  std::string path = g.name;
+  for (const Transform* t = g.transform.parent(); t; t = t->parent())
+    path = t->gameObject().name + "/" + path;
+  return path;
+}
+
+bool Usable(const GameObject* g) {
+  if (!Shown(g)) return false;
+  const Button* b = g->GetComponent<Button>();
+  return b && b->interactable;
+}
+
+std::string TextOf(const GameObject* g) {
+  if (!g) return {};
+  if (const Text* t = g->GetComponent<Text>()) return t->text;
+  return {};
+}
+
+std::string LabelOf(GameObject& button) { return TextOf(Child(&button, "label")); }
+
+bool IsVideo(GameObject& button) {
+  GameObject* mark = Child(&button, "video");
+  return Shown(mark) || button.name.find("Video") != std::string::npos;
+}
+
+// The first whole number in a text ("WAVE 12" -> 12); -1 without one.
+int64_t NumberIn(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && !std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+  if (i == s.size()) return -1;
+  int64_t n = 0;
+  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && n < (1LL << 40); ++i)
+    n = n * 10 + (s[i] - '0');
+  return n;
+}
+
+void UsableButtonsIn(GameObject& g, std::vector<GameObject*>& out) {
+  if (!g.activeSelf()) return;
+  if (Usable(&g)) out.push_back(&g);
+  for (Transform* c : g.transform.children()) UsableButtonsIn(c->gameObject(), out);
+}
+
+// "PlayerNear3" -> "near3", as the lines name heroes.
+std::string ShortName(const std::string& name) {
+  std::string s = name.rfind("Player", 0) == 0 ? name.substr(6) : name;
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+std::string Autoplay::Board::Signature() const {
+  std::string s;
+  for (const Hero& h : heroes) s += std::to_string(h.area) + ":" + h.name + ";";
+  return s + std::to_string(openAreas);
+}
+
+Autoplay::Autoplay(AutoplayOptions options, std::ostream& out) : options_(options), out_(out) {}
+
+bool Autoplay::Start(Engine& engine, ScriptCommand command) {
+  command.line = 1;
+  // What the bot does, for reading a run back.
+  std::string what = command.op == ScriptCommand::Op::Tap     ? "tap"
+                     : command.op == ScriptCommand::Op::Click ? "click"
+                                                              : "drag";
+  for (const std::string& w : command.words) what += " " + w;
+  Log::Info("autoplay: " + what);
+  Script script{"autoplay", {std::move(command)}};
+  action_.emplace(std::move(script), sink_);
+  pause_ = kLookFrames;
+  ++menuActions_;
+  if (!action_->Step(engine)) {
+    if (action_->error()) Log::Info("autoplay: " + action_->error()->reason);
+    action_.reset();
+  }
+  return true;
+}
+
+bool Autoplay::Click(Engine& engine, GameObject& widget) {
+  std::string path = PathOf(widget);
+  sameClicks_ = path == lastClick_ ? sameClicks_ + 1 : 0;
+  lastClick_ = path;
+  return Start(engine, {ScriptCommand::Op::Click, 1, {}, {path}});
+}
+
+bool Autoplay::TapObject(Engine& engine, GameObject& object) {
+  auto p = ScriptRunner::ScreenPointOf(object, false);
+  if (!p || engine.screen.width <= 0 || engine.screen.height <= 0) return false;
+  // Engine pixels (origin bottom left) to the reference screen the script speaks.
+  const float w = static_cast<float>(engine.screen.width);
+  const float h = static_cast<float>(engine.screen.height);
+  const float x = p->x * 1080.0f / w, y = 1920.0f - p->y * 1920.0f / h;
+  lastClick_ = PathOf(object);
+  return Start(engine, {ScriptCommand::Op::Tap, 1, {x, y}, {}});
+}
+
+Autoplay::Board Autoplay::ReadBoard(Engine& engine) const {
+  Board b;
+  for (int k = 0; k < kAreas; ++k) {
+    GameObject* area = Visible(engine, kAreaPath + std::to_string(k));
+    if (!area) continue;
+    // The next area to buy shows its ground with a lock on it.
+    if (Shown(Child(area, "Lock_Img"))) {
+      b.lockedArea = PathOf(*area);
+      continue;
+    }
+    if (!Shown(Child(area, "areaBg"))) continue;
+    ++b.openAreas;
+    bool taken = false;
+    if (GameObject* grp = Child(area, "heroGrp"))
+      for (Transform* c : grp->transform.children()) {
+        GameObject& hero = c->gameObject();
+        if (!Shown(&hero) || hero.tag != "Player") continue;
+        b.heroes.push_back({k, hero.name, PathOf(hero)});
+        taken = true;
+        break;
+      }
+    if (!taken) ++b.freeAreas;
+  }
+  return b;
+}
+
+int Autoplay::Coins(Engine& engine) const {
+  return static_cast<int>(NumberIn(TextOf(engine.scene.Find("canvasGrp/coinTxtGrp/moneyNum"))));
+}
+
+bool Autoplay::HandleLesson(Engine& engine) {
+  if (GameObject* buy = Visible(engine, "Tutorial1_BtnPlayerNear"); Usable(buy))
+    return Click(engine, *buy);
+  for (const char* page : {"TutorialShoot_Panel", "TutorialAutoGun_Panel"}) {
+    GameObject* panel = Visible(engine, page);
+    if (!panel) continue;
+    std::vector<GameObject*> buttons;
+    UsableButtonsIn(*panel, buttons);
+    if (!buttons.empty()) return Click(engine, *buttons.front());
+  }
+  return false;
+}
+
+bool Autoplay::HandlePanels(Engine& engine) {
+  for (const char* name : kPanels) {
+    GameObject* panel = Visible(engine, name);
+    if (!panel) continue;
+    const std::string n = name;
+    const bool result = n == "WinPanel" || n == "LosePanel" || n == "BonusLevelPanel";
+    if (result && inFight_) {
+      inFight_ = false;
+      resultSeen_ = true;
+      won_ = n != "LosePanel";
+      fightSeconds_ = engine.time.time - fightStart_;
+    }
+    std::vector<GameObject*> buttons;
+    UsableButtonsIn(*panel, buttons);
+    if (buttons.empty()) return true;  // still coming up: look again
+    auto named = [&](const char* want) -> GameObject* {
+      for (GameObject* b : buttons)
+        if (b->name == want) return b;
+      return nullptr;
+    };
+    if (n == "BuyArea_Panel") {
+      GameObject* coin = named("BuyAreaByCoin_Btn");
+      const int64_t price = coin ? NumberIn(TextOf(Child(coin, "Price_Txt"))) : -1;
+      if (coin && price >= 0 && price <= Coins(engine)) return Click(engine, *coin);
+      if (GameObject* video = named("BuyAreaVideo_Btn");
+          video && options_.videos && !videosTried_.count(n))
+        return WatchVideo(engine, n, *video);
+      areaDeclined_ = true;
+      if (GameObject* close = named("Close_Btn")) return Click(engine, *close);
+      return true;
+    }
+    // The bonus level (free or by video) leaves the won level unrewarded and to be played
+    // again, so the bot takes the win panel's way on.
+    if (n == "BonusLevelPanel")
+      if (GameObject* skip = named("Skip_Btn")) return Click(engine, *skip);
+    // With videos the result's reward is taken the video way.
+    if (options_.videos && result && !videosTried_.count(n))
+      for (GameObject* b : buttons)
+        if (IsVideo(*b)) return WatchVideo(engine, n, *b);
+    // The free ways, best first; a button that keeps the panel up gives way to the next.
+    const char* const kFree[] = {"CLAIM", "PLAY FREE", "OK", "SPIN", "NO THANKS", "SKIP", "NEXT"};
+    const bool stuck = sameClicks_ >= 3;
+    for (const char* label : kFree)
+      for (GameObject* b : buttons)
+        if (!IsVideo(*b) && LabelOf(*b) == label && !(stuck && PathOf(*b) == lastClick_)) {
+          pressedPanel_ = n;
+          pressedFrame_ = engine.time.frameCount;
+          return Click(engine, *b);
+        }
+    if (options_.videos && !videosTried_.count(n))
+      for (GameObject* b : buttons)
+        if (IsVideo(*b)) return WatchVideo(engine, n, *b);
+    if (GameObject* close = named("Close_Btn")) {
+      if (pressedPanel_ == n && engine.time.frameCount - pressedFrame_ < kPanelWaitFrames)
+        return true;
+      return Click(engine, *close);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool Autoplay::WatchVideo(Engine& engine, const std::string& panel, GameObject& button) {
+  // One video a panel and fight: the ad takes the touches while it plays, and a panel still
+  // up after it is left the free way.
+  videosTried_.insert(panel);
+  Click(engine, button);
+  pause_ = kVideoFrames;
+  return true;
+}
+
+bool Autoplay::HandleFight(Engine& engine) {
+  if (!Visible(engine, "canvasGrp/gamestateGrp")) return false;
+  if (GameObject* autoFire = Visible(engine, "Auto_Btn"); Usable(autoFire) && autoClicks_ < 2) {
+    // The switch is lit (green) while auto fire is on.
+    const Image* look = autoFire->GetComponent<Image>();
+    const bool on = look && look->color.g > look->color.r + 0.2f && look->color.g > look->color.b;
+    if (!on) {
+      ++autoClicks_;
+      return Click(engine, *autoFire);
+    }
+  }
+  // Skills when a monster comes close to the wall.
+  GameObject* wall = Visible(engine, "wallBrick");
+  auto wallAt = wall ? ScriptRunner::ScreenPointOf(*wall, false) : std::nullopt;
+  if (!wallAt) return true;
+  const float close = kCloseShare * static_cast<float>(engine.screen.height);
+  bool near = false;
+  for (GameObject* m : engine.scene.FindGameObjectsWithTag("animals")) {
+    auto at = ScriptRunner::ScreenPointOf(*m, false);
+    if (at && std::fabs(at->y - wallAt->y) < close) {
+      near = true;
+      break;
+    }
+  }
+  if (!near || engine.time.frameCount < nextSkillFrame_) return true;
+  const char* const kSkills[] = {"BtnSkillDongBang", "Skill1Button", "Skill2Button"};
+  for (int i = 0; i < 3; ++i) {
+    GameObject* skill = Visible(engine, kSkills[i]);
+    if (!Usable(skill)) continue;
+    GameObject* free =
+        Child(skill, ("listSkillTry_Txt" + std::to_string(i == 0 ? 2 : i - 1)).c_str());
+    if (Shown(free) || options_.videos) {
+      nextSkillFrame_ = engine.time.frameCount + kSkillGapFrames;
+      Click(engine, *skill);
+      if (!Shown(free)) pause_ = kVideoFrames;  // the ad plays first
+      return true;
+    }
+  }
+  return true;
+}
+
+bool Autoplay::TakeFreeOffer(Engine& engine) {
+  // A lit notice on a menu button marks a free gift or spin.
+  const std::pair<const char*, const char*> kOffers[] = {{"Daily_Btn", "_imageNoticeDaily"},
+                                                         {"Spin_Btn", "_imageNoticeLuckySpin"}};
+  for (const auto& [button, notice] : kOffers) {
+    GameObject* b = Visible(engine, button);
+    if (!Usable(b) || !Shown(Child(b, notice)) || offersTried_.count(button)) continue;
+    offersTried_.insert(button);
+    return Click(engine, *b);
+  }
+  return false;
+}
+
+void Autoplay::Record(Engine& engine) {
+  nlohmann::ordered_json j;
+  j["fight"] = fights_ + 1;
+  j["level"] = level_;
+  j["won"] = won_;
+  j["coins"] = Coins(engine);
+  j["fight_seconds"] = std::round(fightSeconds_ * 1000.0) / 1000.0;
+  nlohmann::json heroes = nlohmann::json::array();
+  for (const Hero& h : ReadBoard(engine).heroes) heroes.push_back(ShortName(h.name));
+  j["heroes"] = heroes;
+  out_ << j.dump() << "\n";
+  out_.flush();
+  ++fights_;
+  resultSeen_ = false;
+}
+
+bool Autoplay::HandleMenu(Engine& engine) {
+  GameObject* battle = Visible(engine, "Battle_Btn");
+  if (!battle) return false;
+  if (resultSeen_) {
+    Record(engine);
+    if (done()) {
+      engine.RequestQuit();
+      return true;
+    }
+  }
+  Board board = ReadBoard(engine);
+  const std::string signature = board.Signature();
+  if (!mergeName_.empty()) {
+    // A drag that left the board as it was: those two do not merge (top level).
+    if (signature == mergeBoard_) ++failedMerges_[mergeName_];
+    mergeName_.clear();
+  }
+  if (menuActions_ < kMenuActionCap) {
+    std::map<std::string, const Hero*> seen;
+    for (const Hero& h : board.heroes) {
+      if (failedMerges_[h.name] >= kMergeTries) continue;
+      auto it = seen.find(h.name);
+      if (it == seen.end()) {
+        seen[h.name] = &h;
+        continue;
+      }
+      mergeBoard_ = signature;
+      mergeName_ = h.name;
+      return Start(engine,
+                   {ScriptCommand::Op::DragObject, 1, {kDragSeconds}, {h.path, it->second->path}});
+    }
+    if (board.freeAreas > 0) {
+      const int coins = Coins(engine);
+      GameObject* best = nullptr;
+      int64_t bestPrice = 0;
+      for (int k = 0; k < 3; ++k) {
+        GameObject* b = Visible(engine, "getHero" + std::to_string(k) + "_Btn");
+        if (!Usable(b)) continue;
+        GameObject* badge = Child(b, "priceBadge");
+        const int64_t price =
+            Shown(badge)
+                ? NumberIn(TextOf(Child(badge, ("listCoinBuyPlayer" + std::to_string(k)).c_str())))
+                : -1;
+        if (price < 0 || price > coins) continue;
+        if (!best || price < bestPrice) best = b, bestPrice = price;
+      }
+      if (best) {
+        Click(engine, *best);
+        pause_ = kNewHeroFrames;  // the new hero drops into its area
+        return true;
+      }
+    } else if (!board.lockedArea.empty() && !areaDeclined_) {
+      if (GameObject* area = engine.scene.Find(board.lockedArea); area && TapObject(engine, *area))
+        return true;
+    }
+    if (TakeFreeOffer(engine)) return true;
+  }
+  // The menu settles (a lesson may still open) before the bot goes to fight.
+  if (!Usable(battle) || menuFrames_ < kSettleFrames) return true;
+  inFight_ = true;
+  level_ = static_cast<int>(
+      NumberIn(TextOf(engine.scene.Find("canvasGrp/mainMunGrp/StageCounter/LvelNum"))));
+  fightStart_ = engine.time.time;
+  autoClicks_ = 0;
+  menuActions_ = 0;
+  failedMerges_.clear();
+  offersTried_.clear();
+  videosTried_.clear();
+  areaDeclined_ = false;
+  return Click(engine, *battle);
+}
+
+void Autoplay::BeforeFrame(Engine& engine) {
+  if (action_) {
+    if (action_->Step(engine)) return;
+    if (action_->error()) Log::Info("autoplay: " + action_->error()->reason);
+    action_.reset();
+  }
+  if (pause_ > 0) {
+    --pause_;
+    return;
+  }
+  if (done()) return;
+  menuFrames_ = Visible(engine, "Battle_Btn") ? menuFrames_ + 1 : 0;
+  if (HandleLesson(engine)) return;
+  if (HandlePanels(engine)) return;
+  if (HandleFight(engine)) return;
+  HandleMenu(engine);
+}
+
+AutoplayResult RunAutoplay(Engine& engine, AppOptions options, std::ostream& out,
+                           std::ostream& err) {
+  AutoplayResult result;
+  Autoplay bot({options.autoplay, options.videos}, out);
+  if (!options.frames) options.frames = kFramesPerFight * std::max(1, options.autoplay);
+  HeadlessHooks hooks;
+  hooks.beforeFrame = [&] { bot.BeforeFrame(engine); };
+  HeadlessResult r = RunHeadless(engine, options, std::nullopt, out, err, hooks);
+  result.fights = bot.fightsPlayed();
+  result.exitCode = r.exitCode;
+  if (!bot.done()) {
+    err << "zandrove: the bot played " << bot.fightsPlayed() << " of " << options.autoplay
+        << " fights within " << *options.frames << " frames\n";
+    if (!result.exitCode) result.exitCode = 1;
+  }
+  return result;
+}
+
+}  // namespace zd

@@ -1,0 +1,109 @@
+// A bot that plays the game headless as a player would: it only looks at the screen (active
+// widgets, their texts, the heroes on the board) and acts through the same touches a finger
+// makes, one short script command at a time. One JSON line per fight:
+//   {"fight":i,"level":L,"won":b,"coins":C,"fight_seconds":T,"heroes":["near3",...]}
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backends/null/app_options.h"
+#include "backends/null/script.h"
+
+namespace zd {
+
+class Engine;
+class GameObject;
+
+struct AutoplayOptions {
+  int fights = 1;
+  // Rewarded videos only when the player is willing to watch them.
+  bool videos = false;
+};
+
+class Autoplay {
+ public:
+  Autoplay(AutoplayOptions options, std::ostream& out);
+  // Looks at the screen and feeds this frame's touches; call before Engine::Frame. Asks the
+  // engine to quit once the fights are played.
+  void BeforeFrame(Engine& engine);
+
+  int fightsPlayed() const { return fights_; }
+  bool done() const { return fights_ >= options_.fights; }
+
+ private:
+  struct Hero {
+    int area = 0;
+    std::string name;  // e.g. PlayerNear2
+    std::string path;
+  };
+  struct Board {
+    std::vector<Hero> heroes;
+    int openAreas = 0;
+    int freeAreas = 0;
+    std::string lockedArea;  // path of the next area to buy, if any shows its lock
+    std::string Signature() const;
+  };
+
+  // Each returns true when it started an action.
+  bool Start(Engine& engine, ScriptCommand command);
+  bool Click(Engine& engine, GameObject& widget);
+  bool TapObject(Engine& engine, GameObject& object);
+  bool HandleLesson(Engine& engine);
+  bool HandlePanels(Engine& engine);
+  bool HandleFight(Engine& engine);
+  bool HandleMenu(Engine& engine);
+  bool TakeFreeOffer(Engine& engine);
+  bool WatchVideo(Engine& engine, const std::string& panel, GameObject& button);
+  void Record(Engine& engine);
+
+  Board ReadBoard(Engine& engine) const;
+  int Coins(Engine& engine) const;
+
+  AutoplayOptions options_;
+  std::ostream& out_;
+  std::ostringstream sink_;  // the runner's print output; unused
+  std::optional<ScriptRunner> action_;
+  int pause_ = 0;  // frames to look before the next action
+
+  int fights_ = 0;
+  bool inFight_ = false;
+  bool resultSeen_ = false;
+  bool won_ = false;
+  int level_ = 0;
+  double fightStart_ = 0;
+  double fightSeconds_ = 0;
+  int autoClicks_ = 0;
+  // A menu visit's actions, so a button the game ignores cannot keep the bot from fighting.
+  int menuActions_ = 0;
+  std::map<std::string, int> failedMerges_;
+  std::string mergeBoard_;  // the board before the last merge drag
+  std::string mergeName_;
+  bool areaDeclined_ = false;
+  std::set<std::string> offersTried_;
+  std::set<std::string> videosTried_;  // panels a video was asked for this fight
+  int menuFrames_ = 0;                 // frames the menu has been up
+  std::string pressedPanel_;
+  uint64_t pressedFrame_ = 0;
+  uint64_t nextSkillFrame_ = 0;
+  std::string lastClick_;
+  int sameClicks_ = 0;
+};
+
+struct AutoplayResult {
+  int exitCode = 0;
+  int fights = 0;
+};
+
+// Runs the loaded game headless until the bot has played options.autoplay fights (or the
+// frame limit ends it: exit code 1).
+AutoplayResult RunAutoplay(Engine& engine, AppOptions options, std::ostream& out,
+                           std::ostream& err);
+
+}  // namespace zd

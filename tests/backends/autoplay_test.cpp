@@ -1,0 +1,151 @@
+// The player bot: it plays the real game from the splash through touches only, one JSON
+// line per fight.
+#include "backends/null/autoplay.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backends/null/app_options.h"
+#include "content/content.h"
+#include "persistence/pref_keys.h"
+#include "session/game_scene_fixture.h"
+
+namespace game::testing {
+namespace {
+
+struct OptionCase {
+  std::vector<std::string> args;
+  const char* error;  // empty: parses
+  int fights;
+  bool videos;
+};
+
+TEST(AutoplayOptions, ParseTheNumberOfFightsAndTheVideoSwitch) {
+  const OptionCase cases[] = {
+      {{"--autoplay", "10"}, "", 10, false},
+      {{"--autoplay", "3", "--videos"}, "", 3, true},
+      {{"--autoplay", "0"},
+       "--autoplay takes a number of fights, 1 to 1000000, not \"0\"",
+       0,
+       false},
+      {{"--autoplay", "-2"},
+       "--autoplay takes a number of fights, 1 to 1000000, not \"-2\"",
+       0,
+       false},
+      {{"--autoplay", "ten"},
+       "--autoplay takes a number of fights, 1 to 1000000, not \"ten\"",
+       0,
+       false},
+      {{"--autoplay"}, "--autoplay needs a value", 0, false},
+  };
+  for (const OptionCase& c : cases) {
+    zd::OptionsResult r = zd::ParseOptions(c.args);
+    SCOPED_TRACE(c.args.back());
+    EXPECT_EQ(r.error, c.error);
+    if (*c.error) continue;
+    EXPECT_EQ(r.options.autoplay, c.fights);
+    EXPECT_EQ(r.options.videos, c.videos);
+    EXPECT_TRUE(r.options.headless) << "the bot plays headless";
+  }
+}
+
+class AutoplayTest : public GameSceneTest {
+ protected:
+  // Plays `fights` fights from the first scene; returns the printed lines.
+  std::vector<std::string> Play(int fights, uint64_t seed = 1, bool load = true) {
+    if (load) {
+      engine->random.Seed(seed);
+      Register();
+      EXPECT_TRUE(engine->LoadSceneNow(content::StartScene()));
+    }
+    zd::AppOptions o;
+    o.headless = true;
+    o.autoplay = fights;
+    std::ostringstream out, err;
+    zd::AutoplayResult r = zd::RunAutoplay(*engine, o, out, err);
+    EXPECT_EQ(r.exitCode, 0) << err.str();
+    EXPECT_EQ(r.fights, fights);
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+TEST_F(AutoplayTest, PassesTheLessonWinsLevelOneAndAdvancesAfterWins) {
+  const std::vector<std::string> lines = Play(3);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(prefs().GetInt(PrefKeys::Tutorial1), UIController::kTutorialDone);
+  EXPECT_TRUE(prefs().GetFlag(PrefKeys::Tutorial2));
+  int level = 0;
+  bool lastWon = true;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    auto j = nlohmann::json::parse(lines[i], nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    ASSERT_TRUE(j.is_object());
+    for (const char* key : {"fight", "level", "won", "coins", "fight_seconds", "heroes"})
+      EXPECT_TRUE(j.contains(key)) << key;
+    EXPECT_EQ(j["fight"], static_cast<int>(i) + 1);
+    ASSERT_TRUE(j["level"].is_number_integer());
+    ASSERT_TRUE(j["won"].is_boolean());
+    EXPECT_TRUE(j["coins"].is_number_integer());
+    EXPECT_GE(j["coins"].get<int>(), 0);
+    EXPECT_GT(j["fight_seconds"].get<double>(), 0.0);
+    ASSERT_TRUE(j["heroes"].is_array());
+    EXPECT_FALSE(j["heroes"].empty());
+    for (const auto& h : j["heroes"]) {
+      ASSERT_TRUE(h.is_string());
+      const std::string name = h;
+      EXPECT_TRUE(name.rfind("near", 0) == 0 || name.rfind("far", 0) == 0 ||
+                  name.rfind("phep", 0) == 0)
+          << name;
+    }
+    const int l = j["level"];
+    if (i == 0) {
+      EXPECT_EQ(l, 1);
+      EXPECT_TRUE(j["won"].get<bool>()) << "level 1 of a new game";
+    } else {
+      EXPECT_EQ(l, lastWon ? level + 1 : level);
+    }
+    level = l;
+    lastWon = j["won"];
+  }
+  // The lesson's merge: the two starting heroes are one of the next level.
+  EXPECT_GE(record().heroLevel, 1);
+}
+
+TEST_F(AutoplayTest, TheSameSeedPlaysTheSameFights) {
+  const std::vector<std::string> first = Play(2, 5);
+  TearDown();
+  SetUp();
+  const std::vector<std::string> second = Play(2, 5);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first, second);
+}
+
+TEST_F(AutoplayTest, AFullBoardBuysTheNextArea) {
+  Register();
+  prefs().SetInt(PrefKeys::Tutorial1, UIController::kTutorialDone);
+  prefs().SetFlag(PrefKeys::Tutorial2, true);
+  gameSaveData::gameSaveStatus r;
+  r.unlockedAreaNum = 2;
+  r.gameMoney = 5000;
+  // Two heroes that do not merge fill both open areas.
+  r.heroAreaList = {{0, 0, 2}, {1, 1, 1}};
+  WriteRecord(r);
+  ASSERT_TRUE(engine->LoadSceneNow(content::StartScene()));
+  const std::vector<std::string> lines = Play(1, 1, false);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_GE(record().unlockedAreaNum, 3);
+  auto j = nlohmann::json::parse(lines[0]);
+  // The new area took a bought hero.
+  EXPECT_GE(j["heroes"].size(), 3u);
+}
+
+}  // namespace
+}  // namespace game::testing
