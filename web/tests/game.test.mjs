@@ -96,7 +96,7 @@ test('the battle button starts a fight, and the progress survives a reload', asy
   await runScript(page, `drag-object ${heroPath(1)} ${heroPath(0)} 0.6\nwait 0.5\n`);
   await waitForManager(page, (m) => m.heroes === 1, 'the heroes merged');
   // The first merged hero is announced; its panel covers the menu until closed.
-  const close = 'canvasGrp/UnlockedPlayerPanel/box/Close_Btn';
+  const close = 'canvasGrp/UnlockedPlayerPanel/box/OK_Btn';
   const ok = await widgetPoint(page, close);
   await page.waitForTimeout(500);  // the panel has opened
   await page.mouse.click(ok.x, ok.y, { delay: 100 });
