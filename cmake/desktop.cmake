@@ -34,19 +34,8 @@ list(FILTER zandrove_render_sources EXCLUDE REGEX "/gl_[^/]*\\.cpp$")
 
 if(zandrove_render_ok)
   # The fonts become byte arrays in the program: no files to find at run time.
-  set(font_sources)
-  foreach(pair "DejaVuSans.ttf;kFontDejaVuSans" "DejaVuSans-Bold.ttf;kFontDejaVuSansBold")
-    list(GET pair 0 file)
-    list(GET pair 1 symbol)
-    set(out ${CMAKE_BINARY_DIR}/generated/${symbol}.cpp)
-    add_custom_command(
-      OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -DIN=${ZANDROVE_FONT_DIR}/${file} -DOUT=${out} -DSYMBOL=${symbol}
-              -P ${CMAKE_SOURCE_DIR}/cmake/embed_binary.cmake
-      DEPENDS ${ZANDROVE_FONT_DIR}/${file} ${CMAKE_SOURCE_DIR}/cmake/embed_binary.cmake
-      COMMENT "Embedding ${file}")
-    list(APPEND font_sources ${out})
-  endforeach()
+  include(${CMAKE_SOURCE_DIR}/cmake/embed_fonts.cmake)
+  zandrove_embed_fonts(font_sources)
   add_library(zandrove_fonts STATIC ${font_sources})
 
   add_library(zandrove_render STATIC ${zandrove_render_sources})

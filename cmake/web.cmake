@@ -20,19 +20,8 @@ if(NOT EXISTS ${ZANDROVE_STB_DIR}/stb_truetype.h OR NOT EXISTS ${ZANDROVE_FONT_D
   return()
 endif()
 
-set(web_font_sources)
-foreach(pair "DejaVuSans.ttf;kFontDejaVuSans" "DejaVuSans-Bold.ttf;kFontDejaVuSansBold")
-  list(GET pair 0 file)
-  list(GET pair 1 symbol)
-  set(out ${CMAKE_BINARY_DIR}/generated/${symbol}.cpp)
-  add_custom_command(
-    OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -DIN=${ZANDROVE_FONT_DIR}/${file} -DOUT=${out} -DSYMBOL=${symbol}
-            -P ${CMAKE_SOURCE_DIR}/cmake/embed_binary.cmake
-    DEPENDS ${ZANDROVE_FONT_DIR}/${file} ${CMAKE_SOURCE_DIR}/cmake/embed_binary.cmake
-    COMMENT "Embedding ${file}")
-  list(APPEND web_font_sources ${out})
-endforeach()
+include(${CMAKE_SOURCE_DIR}/cmake/embed_fonts.cmake)
+zandrove_embed_fonts(web_font_sources)
 
 file(GLOB web_gl_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/gl/*.cpp)
 file(GLOB web_openal_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backends/openal/*.cpp)

@@ -19,7 +19,7 @@ std::string ScriptError::Message() const {
 
 namespace {
 
-struct OpSpec {
+struct CommandInfo {
   const char* name;
   ScriptCommand::Op op;
   int numbers;  // numeric arguments first
@@ -27,7 +27,7 @@ struct OpSpec {
   bool wordsFirst;
 };
 
-constexpr OpSpec kOps[] = {
+constexpr CommandInfo kOps[] = {
     {"wait", ScriptCommand::Op::Wait, 1, 0, false},
     {"frames", ScriptCommand::Op::Frames, 1, 0, false},
     {"tap", ScriptCommand::Op::Tap, 2, 0, false},
@@ -79,30 +79,30 @@ std::optional<Script> ParseScript(std::string_view text, std::string file, Scrip
     std::vector<std::string> tok;
     for (std::string t; ls >> t;) tok.push_back(t);
     if (tok.empty()) continue;
-    const OpSpec* spec = nullptr;
+    const CommandInfo* info = nullptr;
     for (const auto& s : kOps)
-      if (tok[0] == s.name) spec = &s;
+      if (tok[0] == s.name) info = &s;
     auto fail = [&](std::string reason) {
       error = {file, lineNo, std::move(reason)};
       return std::nullopt;
     };
-    if (!spec) return fail("unknown command \"" + tok[0] + "\"");
-    size_t want = static_cast<size_t>(spec->numbers + spec->words);
+    if (!info) return fail("unknown command \"" + tok[0] + "\"");
+    size_t want = static_cast<size_t>(info->numbers + info->words);
     if (tok.size() - 1 != want)
-      return fail(std::string(spec->name) + " takes " + std::to_string(want) + " argument" +
+      return fail(std::string(info->name) + " takes " + std::to_string(want) + " argument" +
                   (want == 1 ? "" : "s") + ", got " + std::to_string(tok.size() - 1));
-    ScriptCommand cmd{spec->op, lineNo, {}, {}};
+    ScriptCommand cmd{info->op, lineNo, {}, {}};
     size_t i = 1;
     auto takeWords = [&] {
-      for (int w = 0; w < spec->words; ++w) cmd.words.push_back(tok[i++]);
+      for (int w = 0; w < info->words; ++w) cmd.words.push_back(tok[i++]);
     };
-    if (spec->wordsFirst) takeWords();
-    for (int n = 0; n < spec->numbers; ++n, ++i) {
+    if (info->wordsFirst) takeWords();
+    for (int n = 0; n < info->numbers; ++n, ++i) {
       float v;
       if (!ParseNumber(tok[i], v)) return fail("\"" + tok[i] + "\" is not a number");
       cmd.numbers.push_back(v);
     }
-    if (!spec->wordsFirst) takeWords();
+    if (!info->wordsFirst) takeWords();
     switch (cmd.op) {
       case ScriptCommand::Op::Wait:
       case ScriptCommand::Op::Drag:
