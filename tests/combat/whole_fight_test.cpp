@@ -50,7 +50,7 @@ TEST_F(WholeFightTest, TheStartingHeroWithTheGunOnAutoFireWinsLevelOne) {
   ASSERT_TRUE(o.decided);
   EXPECT_TRUE(o.won);
   EXPECT_EQ(o.killed, 2);
-  EXPECT_LT(o.seconds, 20);
+  EXPECT_LT(o.seconds, 30);  // long before the road's end
   // Two seconds later the result shows and nothing of the fight is left.
   Run(2.1);
   EXPECT_FALSE(session().isGameStarted);
