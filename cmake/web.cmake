@@ -40,6 +40,6 @@ target_compile_options(zandrove-web PRIVATE -fexceptions)
 target_link_options(zandrove-web PRIVATE
   -fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -lopenal -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_zd_set_hidden,_zd_query,_zd_run_script,_zd_dump,_zd_script_status
+  -sEXPORTED_FUNCTIONS=_main,_zd_set_hidden,_zd_query,_zd_run_script,_zd_dump,_zd_script_status,_zd_text_answer,_zd_screen_point
   -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS,addRunDependency,removeRunDependency
   -sINVOKE_RUN=0 -sMINIFY_HTML=0 --shell-file ${web_shell})

@@ -83,6 +83,9 @@ constexpr float kAutoY = 40;
 // Lesson pages of the fight, kept clear of the auto-fire switch.
 constexpr Vec2 kLessonBox{860, 560};
 constexpr float kLessonY = 380;  // above the skill column
+// Settings: three switches, then the progress code buttons.
+constexpr Vec2 kSettingsBox{860, 1040};
+constexpr Vec2 kProgressButton{640, 120};
 
 constexpr const char* kHeroNames[] = {"STEEL MAN", "BIO MAN", "MAGE MAN"};
 constexpr const char* kHeroIcons[] = {"sword", "bolt", "fire"};
@@ -443,16 +446,27 @@ void BuildResultMenu(zd::Scene& scene, zd::Transform* canvas, game::UIController
 }
 
 void BuildSettings(zd::Scene& scene, zd::Transform* canvas, game::UIController& ui) {
+  zd::Handle<game::UIController> h(&ui);
   zd::GameObject* box = nullptr;
-  zd::GameObject* panel = MakePanel(scene, canvas, "settingMenuObj", "SETTINGS", {860, 760}, &box);
+  zd::GameObject* panel =
+      MakePanel(scene, canvas, "settingMenuObj", "SETTINGS", kSettingsBox, &box);
   ui.settingMenuObj = panel;
-  ui.musicOptionBtn = MakeToggle(scene, &box->transform, "musicOptionBtn", "MUSIC", {0, 160});
-  ui.soundOptionBtn = MakeToggle(scene, &box->transform, "soundOptionBtn", "SOUND", {0, 0});
+  ui.musicOptionBtn = MakeToggle(scene, &box->transform, "musicOptionBtn", "MUSIC", {0, 310});
+  ui.soundOptionBtn = MakeToggle(scene, &box->transform, "soundOptionBtn", "SOUND", {0, 170});
   ui.vibrateOptionBtn =
-      MakeToggle(scene, &box->transform, "vibrateOptionBtn", "VIBRATION", {0, -160});
+      MakeToggle(scene, &box->transform, "vibrateOptionBtn", "VIBRATION", {0, 30});
   zd::GameObject* bgOn =
       Stretch(scene, &ui.soundOptionBtn->gameObject().transform, "Background_on");
   AddImage(*bgOn, {0.35f, 0.8f, 0.35f, 0.5f})->raycastTarget = false;
+  // Moving the progress to another device: a code to copy out and paste in.
+  Label(scene, &box->transform, "progressCaption", "Play on another device", 40, {0.5f, 0.5f},
+        {kSettingsBox.x - 80, 60}, {0, -110});
+  WithPress(MakeButton(scene, &box->transform, "ExportProgress_Btn", "EXPORT PROGRESS",
+                       {0.5f, 0.5f}, kProgressButton, {0, -220},
+                       OnUi(h, &game::UIController::PressExportProgress)));
+  WithPress(MakeButton(scene, &box->transform, "ImportProgress_Btn", "IMPORT PROGRESS",
+                       {0.5f, 0.5f}, kProgressButton, {0, -370},
+                       OnUi(h, &game::UIController::PressImportProgress)));
   AddCloseButton(scene, box, Hide(panel));
 }
 

@@ -111,6 +111,22 @@ bool PrefStore::DeleteAll() {
   return WriteFile();
 }
 
+const PrefStore::Values& PrefStore::All() const {
+  EnsureLoaded();
+  return values_;
+}
+
+bool PrefStore::ReplaceAll(Values values) {
+  EnsureLoaded();
+  Values previous = std::move(values_);
+  const bool previousCurrent = fileCurrent_;
+  values_ = std::move(values);
+  if (WriteFile()) return true;
+  values_ = std::move(previous);
+  fileCurrent_ = previousCurrent;
+  return false;
+}
+
 bool PrefStore::WriteFile() {
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : values_) {

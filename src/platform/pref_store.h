@@ -16,6 +16,9 @@ class PrefStore {
  public:
   static constexpr const char* kFileName = "preferences.json";
 
+  using Value = std::variant<int32_t, std::string>;
+  using Values = std::map<std::string, Value, std::less<>>;
+
   // Creates the folder when missing. The file is read by Load(), or by the first call
   // that needs it.
   explicit PrefStore(std::filesystem::path folder);
@@ -36,14 +39,18 @@ class PrefStore {
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
+  // Every stored value: a copy of the whole store (progress codes).
+  const Values& All() const;
+  // Replaces every value with one write of the file. When that write fails (logged) the
+  // store keeps its previous values, in memory and on disk, and returns false.
+  bool ReplaceAll(Values values);
+
   const std::filesystem::path& FilePath() const { return path_; }
 
   // Called after each successful write of the file (the browser build syncs its storage).
   std::function<void()> onWrite;
 
  private:
-  using Value = std::variant<int32_t, std::string>;
-
   void LoadFile() const;
   void EnsureLoaded() const;
   bool Put(std::string_view key, Value value);
@@ -51,7 +58,7 @@ class PrefStore {
 
   std::filesystem::path path_;
   // Mutable so a first read can load the file lazily.
-  mutable std::map<std::string, Value, std::less<>> values_;
+  mutable Values values_;
   mutable bool loaded_ = false;
   mutable bool fileCurrent_ = true;  // false after a failed write: the next change must write
 };

@@ -1,12 +1,17 @@
 #include "ui/ui_controller.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 #include "meta/check_notice.h"
 #include "meta/list_card_control.h"
 #include "persistence/game_prefs.h"
+#include "persistence/game_stores.h"
+#include "persistence/progress_transfer.h"
 #include "platform/audio.h"
 #include "platform/audio_source.h"
+#include "platform/clipboard.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
 #include "platform/ui/ui_button.h"
@@ -43,6 +48,9 @@ zd::GameObject* Child(const zd::Handle<zd::GameObject>& group, const char* path)
 void SetChildActive(const zd::Handle<zd::GameObject>& group, const char* path, bool value) {
   if (zd::GameObject* g = Child(group, path)) g->SetActive(value);
 }
+
+// Imported progress shows in the normal levels' scene.
+constexpr const char* kGameScene = "idleMergeZandrove";
 
 std::string WaveText(int32_t level) { return UIController::kWavePrefix + std::to_string(level); }
 
@@ -350,6 +358,52 @@ void UIController::vibrateOptionClick(bool isOn) {
   if (!s) return;
   s->isPhoneVibrate = !isOn;
   if (s->record()) s->record()->isVibrateOn = !isOn;
+}
+
+void UIController::PressExportProgress() {
+  PlayClick();
+  idleHeroGameManager* s = session();
+  if (!s || !s->record()) return;
+  // Saved first, so the file on this device matches the code handed out.
+  s->saveGame();
+  std::optional<std::string> code = ProgressTransfer::Export(*s->record(), GameStores::Get());
+  if (!code) {
+    ShowAlert(kProgressNotExported);
+    return;
+  }
+  switch (zd::Clipboard::Get().Offer(kExportTitle, *code)) {
+    case zd::Clipboard::Offered::Copied:
+      ShowAlert(kProgressCopied);
+      break;
+    case zd::Clipboard::Offered::Shown:
+      break;
+    case zd::Clipboard::Offered::Failed:
+      ShowAlert(kProgressNotExported);
+      break;
+  }
+}
+
+void UIController::PressImportProgress() {
+  PlayClick();
+  zd::Handle<UIController> self(this);
+  zd::Clipboard::Get().Ask(kImportTitle, [self](std::optional<std::string> text) {
+    // Cancelled, or the scene changed meanwhile: nothing to do.
+    if (self && text) self->ImportProgress(*text);
+  });
+}
+
+bool UIController::ImportProgress(std::string_view code) {
+  ProgressTransfer::Imported imported =
+      ProgressTransfer::Import(code, GameStores::Get(), zd::Engine::Get().clock);
+  if (imported.error != ProgressError::None) {
+    ShowAlert(ProgressCode::Message(imported.error));
+    return false;
+  }
+  // Until the scene reloads, a pause or quit saves the imported record, not the old one.
+  if (idleHeroGameManager* s = session(); s && s->gameStutasData)
+    s->gameStutasData->gameData = imported.holder.gameData;
+  zd::Engine::Get().LoadScene(kGameScene);
+  return true;
 }
 
 // [SECTION] panels

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "persistence/type_player.h"
@@ -34,6 +35,10 @@ class UIController : public zd::Behaviour {
   static constexpr float kStartReloadDelay = 0.2f;
   static constexpr const char* kWavePrefix = "WAVE ";
   static constexpr int32_t kTutorialDone = 3;  // "Tutorial1" once buying and merging are learnt
+  static constexpr const char* kExportTitle = "Your progress code";
+  static constexpr const char* kImportTitle = "Paste a progress code";
+  static constexpr const char* kProgressCopied = "Progress code copied";
+  static constexpr const char* kProgressNotExported = "The progress could not be exported";
 
   // The live display; reads as none once its scene is unloaded.
   static zd::Handle<UIController> instance;
@@ -159,6 +164,13 @@ class UIController : public zd::Behaviour {
   void musicOptionClick(bool isOn);
   void soundEffectOptionClick(bool isOn);
   void vibrateOptionClick(bool isOn);
+  // Saves, then hands the progress code to the platform (copied, or shown in a dialog).
+  void PressExportProgress();
+  // Asks the platform for a code, then ImportProgress.
+  void PressImportProgress();
+  // A bad code shows an alert and changes nothing; a good one replaces the save record
+  // and the preferences and reloads the game scene. True when imported.
+  bool ImportProgress(std::string_view code);
 
   // [SECTION] panels
   void PressMyCard();

@@ -1,12 +1,12 @@
-// The browser game end to end in headless chromium: it loads and draws, a tap and a click
-// reach the game, a fight starts from the battle button and the saved progress (IndexedDB)
-// survives a reload.
+// The browser game end to end in headless chromium: it loads and draws, a finger plays the
+// first lesson through to the next level, the saved progress (IndexedDB) survives a reload
+// and a hidden page, and a lost WebGL context says what to do.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  distinctColours, launch, openGame, query, serve, storedFile, tapToStart, waitForQuery,
-  widgetPoint,
+  distinctColours, Finger, launch, openGame, query, serve, settledObject, settledWidget,
+  storedFile, tapToStart, waitForManager, waitForQuery, widgetPoint,
 } from './harness.mjs';
 
 let browser, server, url;
@@ -22,24 +22,6 @@ after(async () => {
 });
 
 const heroPath = (area) => `SceneGrp/BaseZandroveGrp/mergeArea/area${area}/heroGrp/PlayerNear1`;
-
-async function waitForManager(page, test, what) {
-  const out = await waitForQuery(page, 'print idleHeroGameManager', (s) => {
-    if (!s.startsWith('{')) return false;
-    const m = JSON.parse(s).components.find((c) => c.type === 'idleHeroGameManager');
-    return m && test(m);
-  });
-  assert.ok(out, what);
-  return JSON.parse(out).components.find((c) => c.type === 'idleHeroGameManager');
-}
-
-async function runScript(page, text) {
-  assert.ok(await page.evaluate((t) => window.Module.zdRunScript(t), text));
-  await page.waitForFunction(() => !window.Module.zdScriptStatus().startsWith('running'),
-    null, { timeout: 30000 });
-  const status = await page.evaluate(() => window.Module.zdScriptStatus());
-  assert.ok(status.startsWith('done'), status);
-}
 
 test('the page loads, starts on a tap and draws the game sharp at the pixel ratio', async () => {
   const started = Date.now();
@@ -69,56 +51,64 @@ test('a wide window shows the portrait game letterboxed', async () => {
   await ctx.close();
 });
 
-test('a finger buys through the first lesson', async () => {
-  const ctx = await browser.newContext({
-    viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+const touchContext = () => browser.newContext({
+  viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+});
+
+test('the first lesson by touch: buy, drag to merge, win the fight, continue; a reload keeps it',
+  async () => {
+    const ctx = await touchContext();
+    const { page } = await openGame(browser, url, ctx);
+    await tapToStart(page);
+    const finger = await Finger.of(ctx, page);
+    const start = await waitForManager(page, (m) => m.heroes === 1, 'a new game');
+    assert.equal(start.gameLevel, 1);
+
+    await finger.tap(await settledWidget(page, 'Tutorial1_BtnPlayerNear'));
+    const bought = await waitForManager(page, (m) => m.heroes === 2, 'the lesson bought a hero');
+    assert.ok(bought.gameMoney < start.gameMoney, 'the hero cost coins');
+
+    // One finger drags the new hero onto the first: they merge into one of the next level.
+    const from = await settledObject(page, heroPath(1));
+    const to = await settledObject(page, heroPath(0));
+    await finger.drag(from, to);
+    await waitForManager(page, (m) => m.heroes === 1, 'the heroes merged');
+    assert.match(await query(page, `print ${heroPath(0).replace('PlayerNear1', 'PlayerNear2')}`),
+      /"active":true/);
+
+    // The first merged hero is announced; its panel covers the menu until closed.
+    await finger.tap(await settledWidget(page, 'canvasGrp/UnlockedPlayerPanel/box/OK_Btn'));
+    await waitForQuery(page, 'print canvasGrp/UnlockedPlayerPanel', (s) => s.includes('"active":false'));
+    await finger.tap(await settledWidget(page, 'Battle_Btn'));
+    await waitForManager(page, (m) => m.isGameStarted, 'the fight started');
+
+    // The shooting lesson's two pages, then the auto-fire switch they point at.
+    await finger.tap(await settledWidget(page, 'canvasGrp/TutorialShoot_Panel/box/Next_Btn'));
+    await finger.tap(await settledWidget(page, 'canvasGrp/TutorialAutoGun_Panel/box/Next_Btn'));
+    await finger.tap(await settledWidget(page, 'canvasGrp/Auto_Btn'));
+
+    const result = await waitForQuery(page, 'print canvasGrp/WinPanel\nprint canvasGrp/LosePanel',
+      (s) => /"active":true/.test(s), 180000);
+    assert.match(result.split('\n')[0], /"active":true/, 'the lesson\'s heroes win level 1');
+    await finger.tap(await settledWidget(page, 'canvasGrp/WinPanel/box/Replay_Btn'));
+    const next = await waitForManager(page, (m) => m.gameLevel === 2 && !m.isGameStarted,
+      'the next level is on the menu');
+    assert.ok(next.gameMoney > bought.gameMoney, 'the win paid coins');
+    assert.equal(next.heroes, 1);
+
+    await page.evaluate(() => window.Module.zdSyncNow());
+    await page.reload();
+    await page.waitForSelector('#start', { state: 'visible', timeout: 60000 });
+    const files = await page.evaluate(() => window.Module.FS.readdir('/zandrove'));
+    assert.ok(files.some((f) => /GameDataFile.*\.json$/.test(f)), `save file in ${files}`);
+    await tapToStart(page);
+    const back = await waitForManager(page, (m) => m.gameMoney !== undefined, 'the save loaded');
+    assert.deepEqual([back.gameLevel, back.gameMoney, back.heroes],
+      [next.gameLevel, next.gameMoney, next.heroes]);
+    // The lessons done stay done.
+    assert.match(await query(page, 'print Tutorial1_BtnPlayerNear'), /no object|"active":false/);
+    await ctx.close();
   });
-  const { page } = await openGame(browser, url, ctx);
-  await tapToStart(page);
-  const p = await widgetPoint(page, 'Tutorial1_BtnPlayerNear');
-  const cdp = await ctx.newCDPSession(page);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [p] });
-  await page.waitForTimeout(120);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await waitForManager(page, (m) => m.heroes === 2 && m.gameMoney === 50, 'the hero was bought');
-  await ctx.close();
-});
-
-test('the battle button starts a fight, and the progress survives a reload', async () => {
-  const ctx = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 });
-  let { page } = await openGame(browser, url, ctx);
-  await tapToStart(page);
-  // The first lesson: buy with its button, then merge the two heroes.
-  const buy = await widgetPoint(page, 'Tutorial1_BtnPlayerNear');
-  await page.mouse.click(buy.x, buy.y, { delay: 100 });
-  await waitForManager(page, (m) => m.heroes === 2, 'the lesson bought a hero');
-  await page.waitForTimeout(500);  // the hero drops into its area
-  await runScript(page, `drag-object ${heroPath(1)} ${heroPath(0)} 0.6\nwait 0.5\n`);
-  await waitForManager(page, (m) => m.heroes === 1, 'the heroes merged');
-  // The first merged hero is announced; its panel covers the menu until closed.
-  const close = 'canvasGrp/UnlockedPlayerPanel/box/OK_Btn';
-  const ok = await widgetPoint(page, close);
-  await page.waitForTimeout(500);  // the panel has opened
-  await page.mouse.click(ok.x, ok.y, { delay: 100 });
-  await waitForQuery(page, 'print canvasGrp/UnlockedPlayerPanel', (s) => s.includes('"active":false'));
-  const battle = await widgetPoint(page, 'Battle_Btn');
-  await page.mouse.click(battle.x, battle.y, { delay: 100 });
-  const fighting = await waitForManager(page, (m) => m.isGameStarted, 'the fight started');
-
-  await page.evaluate(() => window.Module.zdSyncNow());
-  await page.reload();
-  await page.waitForSelector('#start', { state: 'visible', timeout: 60000 });
-  const files = await page.evaluate(() => window.Module.FS.readdir('/zandrove'));
-  assert.ok(files.some((f) => /GameDataFile.*\.json$/.test(f)), `save file in ${files}`);
-  await tapToStart(page);
-  const back = await waitForManager(page, (m) => m.gameMoney !== undefined, 'the save loaded');
-  assert.equal(back.gameLevel, fighting.gameLevel);
-  assert.equal(back.gameMoney, 50);
-  assert.equal(back.heroes, 1);
-  // The lessons done stay done.
-  assert.match(await query(page, 'print Tutorial1_BtnPlayerNear'), /no object|"active":false/);
-  await ctx.close();
-});
 
 test('a hidden page stops its frames, saves to IndexedDB and plays on when shown', async () => {
   const ctx = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 });
@@ -126,7 +116,7 @@ test('a hidden page stops its frames, saves to IndexedDB and plays on when shown
   await tapToStart(page);
   const buy = await widgetPoint(page, 'Tutorial1_BtnPlayerNear');
   await page.mouse.click(buy.x, buy.y, { delay: 100 });
-  await waitForManager(page, (m) => m.heroes === 2 && m.gameMoney === 50, 'the hero was bought');
+  const bought = await waitForManager(page, (m) => m.heroes === 2, 'the hero was bought');
   // A store write reaches IndexedDB by itself, shortly after.
   const until = Date.now() + 10000;
   let prefs = null;
@@ -159,7 +149,7 @@ test('a hidden page stops its frames, saves to IndexedDB and plays on when shown
   await page.waitForSelector('#start', { state: 'visible', timeout: 60000 });
   await tapToStart(page);
   const back = await waitForManager(page, (m) => m.gameMoney !== undefined, 'the save loaded');
-  assert.equal(back.gameMoney, 50);
+  assert.equal(back.gameMoney, bought.gameMoney);
   assert.equal(back.heroes, 2);
   await ctx.close();
 });

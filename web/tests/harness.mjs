@@ -13,9 +13,16 @@ const types = {
   '.wasm': 'application/wasm',
 };
 
+// An empty page of the game's origin, to clear its storage while no game holds it open.
+export const blankPath = '/__blank';
+
 export async function serve() {
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    if (path === blankPath) {
+      res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end('<!doctype html>');
+      return;
+    }
     const file = join(webRoot, path === '/' ? 'index.html' : path);
     if (!file.startsWith(webRoot)) {
       res.writeHead(403).end();
@@ -91,6 +98,111 @@ export async function widgetPoint(page, name) {
     const k = box.width / c.width;
     return { x: box.left + (x + w / 2) * k, y: box.top + (c.height - (y + h / 2)) * k };
   }, rect);
+}
+
+// Waits for the next frame of the page (the game runs one per animation frame).
+export async function nextFrames(page, n = 1) {
+  for (let i = 0; i < n; ++i)
+    await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => ok())));
+}
+
+// Engine pixels (origin bottom left) to CSS pixels of the page.
+async function toPage(page, x, y) {
+  return page.evaluate(([px, py]) => {
+    const c = document.getElementById('canvas');
+    const box = c.getBoundingClientRect();
+    const k = box.width / c.width;
+    return { x: box.left + px * k, y: box.top + (c.height - py) * k };
+  }, [x, y]);
+}
+
+// The screen point of a scene object (a hero on the board), in CSS pixels.
+export async function objectPoint(page, path) {
+  const until = Date.now() + 30000;
+  for (;;) {
+    const out = await page.evaluate((p) => window.Module.zdScreenPoint(p), path);
+    if (out) {
+      const [x, y] = out.split(' ').map(Number);
+      return toPage(page, x, y);
+    }
+    if (Date.now() > until) throw new Error(`${path} is not on the screen`);
+    await page.waitForTimeout(200);
+  }
+}
+
+// A finger on the touch screen, through the browser's own touch events.
+export class Finger {
+  constructor(cdp, page) {
+    this.cdp = cdp;
+    this.page = page;
+  }
+  static async of(ctx, page) { return new Finger(await ctx.newCDPSession(page), page); }
+  async down(p) {
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [p] });
+    await nextFrames(this.page, 2);
+  }
+  async move(p) {
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
+    await nextFrames(this.page);
+  }
+  async up() {
+    await this.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await nextFrames(this.page, 2);
+  }
+  async tap(p) {
+    await this.down(p);
+    await this.up();
+  }
+  // Down on `from`, along a straight line to `to` in `steps` frames, held, then up.
+  async drag(from, to, steps = 20) {
+    await this.down(from);
+    for (let i = 1; i <= steps; ++i)
+      await this.move({ x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps });
+    await nextFrames(this.page, 4);
+    await this.up();
+  }
+}
+
+// The session's state once `test` holds for it (polled).
+export async function waitForManager(page, test, what, timeoutMs = 30000) {
+  const pick = (s) => {
+    if (!s.startsWith('{')) return null;
+    return JSON.parse(s).components.find((c) => c.type === 'idleHeroGameManager') || null;
+  };
+  let out;
+  try {
+    out = await waitForQuery(page, 'print idleHeroGameManager', (s) => {
+      const m = pick(s);
+      return m !== null && test(m);
+    }, timeoutMs);
+  } catch (e) {
+    throw new Error(`${what}: ${e.message}`);
+  }
+  return pick(out);
+}
+
+// Reads a point until two reads a few frames apart agree: a panel has finished opening,
+// a hero has dropped into its area.
+async function settled(page, read) {
+  const until = Date.now() + 30000;
+  let last = await read();
+  for (;;) {
+    await nextFrames(page, 3);
+    const now = await read();
+    if (Math.abs(now.x - last.x) < 0.5 && Math.abs(now.y - last.y) < 0.5) return now;
+    if (Date.now() > until) throw new Error('the point never settled');
+    last = now;
+  }
+}
+
+// The centre of an active widget once it holds still, in CSS pixels.
+export async function settledWidget(page, name) {
+  await waitForQuery(page, `print ${name}`, (s) => s.includes('"active":true'));
+  return settled(page, () => widgetPoint(page, name));
+}
+
+export async function settledObject(page, path) {
+  return settled(page, () => objectPoint(page, path));
 }
 
 export async function manager(page) {

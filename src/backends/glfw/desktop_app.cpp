@@ -10,6 +10,7 @@
 #include "backends/gl/gl_render_target.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/gl/png_writer.h"
+#include "backends/glfw/glfw_clipboard.h"
 #include "backends/glfw/glfw_window.h"
 #include "backends/null/headless_loop.h"
 #include "backends/null/scene_dump.h"
@@ -50,6 +51,7 @@ DesktopApp::~DesktopApp() {
   engine_.onRender = nullptr;
   if (audio_ && Audio::backend() == audio_.get()) Audio::SetBackend(nullptr);
   audio_.reset();
+  if (clipboard_ && &Clipboard::Get() == clipboard_.get()) Clipboard::Install(nullptr);
   // GL objects go while their context still exists.
   target_.reset();
   renderer_.reset();
@@ -75,6 +77,9 @@ bool DesktopApp::OpenWindow(const AppOptions& options) {
     return false;
   }
   Log::Info("window: " + window_->contextDescription());
+  // Progress codes go through the system clipboard while the window is open.
+  clipboard_ = std::make_shared<GlfwClipboard>();
+  Clipboard::Install(clipboard_);
   window_->onIconify = [this](bool iconified) {
     // Away from the screen as a phone app in the background: paused, saved, silent.
     engine_.ApplicationPause(iconified);

@@ -17,6 +17,7 @@
 namespace zd {
 
 class AudioBackend;
+class Clipboard;
 class Engine;
 class GlfwWindow;
 class GlRenderTarget;
@@ -58,6 +59,7 @@ class DesktopApp {
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<GlRenderTarget> target_;
   std::unique_ptr<AudioBackend> audio_;
+  std::shared_ptr<Clipboard> clipboard_;
   bool stats_ = false;
   Timings timings_;
   std::string failure_;

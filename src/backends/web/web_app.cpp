@@ -11,6 +11,7 @@
 #include "backends/gl/gl_renderer.h"
 #include "backends/null/script.h"
 #include "backends/openal/openal_backend.h"
+#include "backends/web/web_clipboard.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -22,8 +23,12 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 WebApp* current = nullptr;
 
-// A frame after a long stall (a debugger, a busy tab) plays as this much game time.
-constexpr double kMaxFrameSeconds = 0.25;
+// The game runs in frames of 1/60 s whatever the display's pace: parts of it move a fixed
+// step per frame, as it was tuned, so a slow phone must not play a different game. A
+// browser frame runs the game frames its time covers, at most kMaxFramesPerTick (slower
+// than that, the game slows down), and draws once.
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kMaxFramesPerTick = 8;
 
 }  // namespace
 
@@ -107,7 +112,8 @@ bool WebApp::Open() {
       });
 
   auto key = [](int type, const EmscriptenKeyboardEvent* e, void* p) -> EM_BOOL {
-    if (e->repeat) return EM_FALSE;
+    // The page's code dialog has the keyboard while it is open.
+    if (e->repeat || WebClipboard::DialogOpen()) return EM_FALSE;
     const bool pressed = type == EMSCRIPTEN_EVENT_KEYDOWN;
     Input& in = static_cast<WebApp*>(p)->engine_.input;
     if (std::strcmp(e->key, "Escape") == 0) {
@@ -189,7 +195,7 @@ void WebApp::UpdateCanvasSize() {
 
 void WebApp::Start() {
   engine_.onRender = [this] {
-    if (renderer_) renderer_->Render(engine_, width_, height_);
+    if (renderer_ && drawThisFrame_) renderer_->Render(engine_, width_, height_);
   };
   last_ = emscripten_get_now();
   emscripten_set_main_loop_arg(LoopThunk, this, 0, 0);
@@ -210,10 +216,15 @@ void WebApp::Frame() {
   }
   UpdateCanvasSize();
   const double now = emscripten_get_now();
-  const double dt = std::min((now - last_) / 1000.0, kMaxFrameSeconds);
+  owed_ = std::min(owed_ + (now - last_) / 1000.0, kMaxFramesPerTick * kFrameSeconds);
   last_ = now;
-  if (runner_ && !runner_->error() && !runner_->finished()) runner_->Step(engine_);
-  engine_.Frame(dt);
+  const int frames = static_cast<int>(owed_ / kFrameSeconds);
+  owed_ -= frames * kFrameSeconds;
+  for (int i = 0; i < frames && !engine_.quitRequested(); ++i) {
+    drawThisFrame_ = i == frames - 1;
+    if (runner_ && !runner_->error() && !runner_->finished()) runner_->Step(engine_);
+    engine_.Frame(kFrameSeconds);
+  }
 }
 
 void WebApp::SetHidden(bool hidden) {
@@ -226,6 +237,7 @@ void WebApp::SetHidden(bool hidden) {
     emscripten_pause_main_loop();
   } else {
     last_ = emscripten_get_now();  // the time away is not game time
+    owed_ = 0;
     emscripten_resume_main_loop();
   }
 }

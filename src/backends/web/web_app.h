@@ -1,7 +1,8 @@
 // The game in the browser: a WebGL 2 context on the page's canvas drawn by the same
 // renderer as the desktop window, the browser's touch and mouse events as input, OpenAL
-// (Web Audio) for sound, one frame per animation frame of the browser. The page hides
-// the game (tab in the background) through SetHidden: paused, saved, silent.
+// (Web Audio) for sound, game frames of 1/60 s played from the browser's animation frames
+// (drawn once per browser frame). The page hides the game (tab in the background) through
+// SetHidden: paused, saved, silent.
 #pragma once
 
 #include <memory>
@@ -50,6 +51,8 @@ class WebApp {
   int context_ = 0;
   int width_ = 0, height_ = 0;
   double last_ = 0;
+  double owed_ = 0;  // game time the browser frames have passed but not yet played
+  bool drawThisFrame_ = true;
   bool hidden_ = false;
   bool contextLost_ = false;
   int fingerIds_[16];

@@ -6,11 +6,15 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "backends/local/local_services.h"
 #include "backends/null/app_options.h"
 #include "backends/null/scene_dump.h"
+#include "backends/null/script.h"
 #include "backends/web/web_app.h"
+#include "backends/web/web_clipboard.h"
 #include "content/content.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -21,6 +25,7 @@ namespace {
 struct WebGame {
   zd::Engine engine;
   zd::LocalServices services;
+  std::shared_ptr<zd::WebClipboard> clipboard;
   std::unique_ptr<zd::WebApp> app;
 };
 WebGame* game = nullptr;
@@ -55,6 +60,28 @@ EMSCRIPTEN_KEEPALIVE int zd_run_script(const char* text) {
   return app && app->RunScript(text ? text : "") ? 1 : 0;
 }
 
+// The page's answer to a question for text (a progress code): `given` 0 when cancelled.
+EMSCRIPTEN_KEEPALIVE void zd_text_answer(const char* text, int given) {
+  zd::WebClipboard* clipboard = zd::WebClipboard::Current();
+  if (!clipboard) return;
+  if (given && text) {
+    clipboard->Answer(std::string(text));
+  } else {
+    clipboard->Answer(std::nullopt);
+  }
+}
+
+// Test hook: the screen point of an object or widget ("x y", engine pixels from the
+// bottom left), or "" when it is not on the screen.
+EMSCRIPTEN_KEEPALIVE const char* zd_screen_point(const char* path) {
+  static std::string result;
+  result.clear();
+  zd::GameObject* g = game && path ? game->engine.scene.Find(path) : nullptr;
+  std::optional<zd::Vec2> p = g ? zd::ScriptRunner::ScreenPointOf(*g, false) : std::nullopt;
+  if (p) result = std::to_string(p->x) + " " + std::to_string(p->y);
+  return result.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* zd_script_status() {
   static std::string result;
   zd::WebApp* app = zd::WebApp::Current();
@@ -87,6 +114,8 @@ int main(int argc, char** argv) {
     engine.clock.SetFromSystem();
   }
   game->services = zd::InstallLocalServices(engine, o.dataDir, serviceOptions);
+  game->clipboard = std::make_shared<zd::WebClipboard>();
+  zd::Clipboard::Install(game->clipboard);
   // Opened before the scene loads, so the scene lays itself out for the real screen.
   game->app = std::make_unique<zd::WebApp>(engine);
   if (!game->app->Open()) {
