@@ -14,6 +14,7 @@
 #include "platform/physics.h"
 #include "platform/tween.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_input.h"
 #include "services/constance_game.h"
 #include "services/sound_manager.h"
 #include "session/idle_hero_game_manager.h"
@@ -82,7 +83,14 @@ void DragPlayer::Update() {
 }
 
 void DragPlayer::BoardTick(const BoardPointer& pointer) {
-  if (pointer.pressed) Press(pointer);
+  // A press on a panel or button is the widget's; the board under it must not act on it
+  // (a tap on the settings panel would open the area buying panel behind it).
+  if (pointer.pressed) {
+    if (zd::UiInput::IsPointerOverWidget())
+      target = {};
+    else
+      Press(pointer);
+  }
   if (pointer.released)
     Release();
   else

@@ -9,6 +9,7 @@
 #include "combat/enemy_gun.h"
 #include "platform/physics.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_input.h"
 
 namespace game {
 namespace {
@@ -299,6 +300,38 @@ TEST_F(DragTest, PanelsAndTheEndOfTheLevelStopTheBoard) {
     });
     Run(0.6);
     EXPECT_EQ(SceneBoard(), "0:0:1");
+  }
+}
+
+// Panels outside the gate above (settings, alert) still take their own presses: the board
+// under them neither sells the area nor picks up the hero there.
+TEST_F(DragTest, APressOnAPanelIsNotAPressOnTheBoardUnderIt) {
+  struct Case {
+    const char* name;
+    zd::Handle<zd::GameObject> UIController::*panel;
+  };
+  const Case cases[] = {{"Settings", &UIController::settingMenuObj},
+                        {"Alert", &UIController::AlertPanel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewEngine();
+    Arrange({{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 0, 1}}, 5);
+    (ui().*c.panel)->SetActive(true);
+    Frame();
+    int tried = 0;
+    for (int area = 0; area <= 5; ++area) {
+      const zd::Vec2 at = ScreenOf(Area(area)->transform.position());
+      if (!zd::UiInput::WidgetAt(engine->scene, at)) continue;  // not under the panel
+      ++tried;
+      Stroke({at}, 12, 2);
+      EXPECT_FALSE(ui().BuyArea_Panel->activeSelf()) << area;
+      EXPECT_FALSE(DragPlayer::instance->isMouseDragging) << area;
+      if (idleHuntHeroController* hero = HeroIn(area)) {
+        EXPECT_FALSE(hero->isSelected) << area;
+      }
+    }
+    EXPECT_GT(tried, 0) << "the panel covers none of the front areas";
+    EXPECT_EQ(SceneBoard(), "0:0:1 1:0:1 2:0:1 3:0:1 4:0:1");
   }
 }
 
