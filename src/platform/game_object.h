@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/component.h"
@@ -59,6 +60,9 @@ class GameObject : public Object {
   size_t ownedIndex_ = 0;
   bool activeSelf_ = true;
   bool destroying_ = false;
+  // Kinds (a final class's kOwnerMark) ever added here; never cleared, so a clear bit
+  // proves there is none without looking.
+  uint8_t marks_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 
   struct UpdateMask {
@@ -67,6 +71,16 @@ class GameObject : public Object {
   Component* Attach(std::unique_ptr<Component> c, UpdateMask mask);
   template <typename T>
   static void Collect(const GameObject& g, bool inactive, std::vector<T*>& out, bool first);
+  // A final class has no subclasses, so its exact type answers what dynamic_cast would,
+  // without walking the class hierarchy (the physics step asks for bodies very often).
+  template <typename T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
 };
 
 // [SECTION] templates
@@ -77,14 +91,20 @@ T* GameObject::AddComponent(Args&&... args) {
   UpdateMask mask{!std::is_same_v<decltype(&T::Update), void (Component::*)()>,
                   !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>,
                   !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>};
+  if constexpr (requires { T::kOwnerMark; }) marks_ |= T::kOwnerMark;
   return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), mask));
 }
 
 template <typename T>
 T* GameObject::GetComponent() const {
+  if constexpr (requires { T::kOwnerMark; }) {
+    static_assert(std::is_final_v<T>,
+                  "only a final class's instances all come from AddComponent<T>");
+    if (!(marks_ & T::kOwnerMark)) return nullptr;
+  }
   for (const auto& c : components_)
     if (!c->destroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = As<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -93,7 +113,7 @@ std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
     if (!c->destroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = As<T>(c.get())) out.push_back(t);
   return out;
 }
 
@@ -102,7 +122,7 @@ void GameObject::Collect(const GameObject& g, bool inactive, std::vector<T*>& ou
   if (!inactive && !g.activeInHierarchy()) return;
   for (const auto& c : g.components_)
     if (!c->destroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) {
+      if (auto* t = As<T>(c.get())) {
         out.push_back(t);
         if (first) return;
       }

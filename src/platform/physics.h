@@ -69,8 +69,11 @@ class CapsuleCollider : public Collider {
 };
 
 // Makes the object's colliders move by velocity and gravity (no collision response).
-class Rigidbody : public Component {
+// Final: the physics step finds bodies by their exact type and by the owner's mark.
+class Rigidbody final : public Component {
  public:
+  // Objects without a body answer GetComponent<Rigidbody> at once.
+  static constexpr uint8_t kOwnerMark = 1;
   bool isKinematic = false;
   bool useGravity = true;
   Vec3 velocity;

@@ -214,6 +214,9 @@ bool PhysicsWorld::SetPose(PhysicsBodyId id, Vec3 position, Quat rotation, Vec3 
     Log::Error("PhysicsWorld::SetPose: non-finite pose");
     return false;
   }
+  // Most bodies stand still, and every pose is set again each step: an unchanged pose
+  // keeps the shape and bounds placed when it was set.
+  if (b->position == position && b->rotation == rotation && b->scale == scale) return true;
   b->position = position;
   b->rotation = rotation;
   b->scale = scale;
