@@ -146,8 +146,8 @@ void Physics::SyncPoses() {
     if (!c || c->body_.IsNone()) continue;
     colliders_[w++] = colliders_[i];
     if (!c->isActiveAndEnabled()) continue;
-    const Transform& t = c->transform();
-    world_.SetPose(c->body_, t.position(), t.rotation(), t.lossyScale());
+    const WorldPose pose = c->transform().worldPose();
+    world_.SetPose(c->body_, pose.position, pose.rotation, pose.scale);
     if (Rigidbody* rb = c->gameObject().GetComponent<Rigidbody>(); rb && !rb->isKinematic) {
       world_.SetMotion(c->body_, BodyMotion::Dynamic);
       world_.SetUseGravity(c->body_, rb->useGravity);

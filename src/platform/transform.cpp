@@ -20,6 +20,26 @@ Vec3 Transform::lossyScale() const {
   return parent_ ? Scale(parent_->lossyScale(), localScale) : localScale;
 }
 
+WorldPose Transform::worldPose() const {
+  // The same arithmetic in the same order as the recursive getters: points go up from
+  // the child, rotations and scales compose down from the root.
+  constexpr int kMaxDepth = 32;
+  const Transform* chain[kMaxDepth];
+  int n = 0;
+  const Transform* t = this;
+  for (; t && n < kMaxDepth; t = t->parent_) chain[n++] = t;
+  if (t) return {position(), rotation(), lossyScale()};  // deeper than any scene we build
+  WorldPose pose{localPosition, chain[n - 1]->localRotation, chain[n - 1]->localScale};
+  for (int i = 1; i < n; ++i)
+    pose.position = chain[i]->localPosition +
+                    chain[i]->localRotation * Scale(chain[i]->localScale, pose.position);
+  for (int i = n - 2; i >= 0; --i) {
+    pose.rotation = pose.rotation * chain[i]->localRotation;
+    pose.scale = Scale(pose.scale, chain[i]->localScale);
+  }
+  return pose;
+}
+
 static Vec3 SafeDivide(Vec3 a, Vec3 b) {
   auto d = [](float x, float y) { return std::fabs(y) > 1e-12f ? x / y : 0.0f; };
   return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};

@@ -12,6 +12,12 @@ class GameObject;
 
 enum class Space { World, Self };
 
+struct WorldPose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;  // lossy
+};
+
 class Transform {
  public:
   explicit Transform(GameObject* owner) : owner_(owner) {}
@@ -28,6 +34,8 @@ class Transform {
   Vec3 position() const;
   Quat rotation() const;
   Vec3 lossyScale() const;
+  // All three in one walk up the parents, equal to the calls above bit for bit.
+  WorldPose worldPose() const;
   void SetPosition(Vec3 world);
   void SetRotation(Quat world);
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }

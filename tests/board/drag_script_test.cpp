@@ -74,8 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "14:2:5"},
         ScriptCase{"TwoDragsInARow",
                    {{0, 0, 1}, {1, 0, 1}, {2, 0, 2}},
+                   // The first merge to level 2 shows the new-hero panel, which takes
+                   // presses until its OK closes it.
                    "drag-object " + HeroPath(0, "PlayerNear1") + " " + AreaPath(1) +
-                       " 0.3\nwait 0.5\n"
+                       " 0.3\nwait 0.5\nclick OK_Btn\nwait 0.2\n"
                        "drag-object " +
                        HeroPath(1, "PlayerNear2") + " " + AreaPath(2) + " 0.3\nwait 0.5\n",
                    "2:0:3"},

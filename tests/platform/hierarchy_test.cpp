@@ -79,6 +79,35 @@ TEST_P(WorldLocal, RoundTripsThroughTheParent) {
 INSTANTIATE_TEST_SUITE_P(Transform, WorldLocal, ::testing::ValuesIn(kParents),
                          [](const ::testing::TestParamInfo<Pose>& i) { return i.param.name; });
 
+// The one-walk pose the physics reads must be exactly what the three getters give, at
+// every depth of a chain built from all the parent poses above (one deeper than the walk's
+// own limit too), or physics would drift from what the rest of the game sees.
+TEST(Transform, WorldPoseEqualsTheGettersBitForBit) {
+  Engine engine;
+  std::vector<Transform*> chain;
+  Transform* parent = nullptr;
+  for (int depth = 0; depth < 34; ++depth) {
+    const Pose& p = kParents[depth % std::size(kParents)];
+    GameObject* g = engine.scene.CreateObject("n" + std::to_string(depth), parent);
+    g->transform.localPosition = p.position * (1.0f / static_cast<float>(depth + 1));
+    g->transform.SetLocalEulerAngles(p.euler);
+    g->transform.localScale = depth % 3 == 0 ? p.scale : Vec3::One();
+    parent = &g->transform;
+    chain.push_back(parent);
+  }
+  for (size_t i = 0; i < chain.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Transform& t = *chain[i];
+    const WorldPose w = t.worldPose();
+    const Vec3 p = t.position(), s = t.lossyScale();
+    const Quat q = t.rotation();
+    EXPECT_TRUE(w.position.x == p.x && w.position.y == p.y && w.position.z == p.z);
+    EXPECT_TRUE(w.rotation.x == q.x && w.rotation.y == q.y && w.rotation.z == q.z &&
+                w.rotation.w == q.w);
+    EXPECT_TRUE(w.scale.x == s.x && w.scale.y == s.y && w.scale.z == s.z);
+  }
+}
+
 // A turned child under a stretched parent is sheared: the point functions must follow the
 // same matrices as the renderer, not an approximation per axis.
 TEST(Transform, PointsUnderAStretchedParentFollowTheMatrices) {
