@@ -10,9 +10,11 @@
 #include "backends/gl/gl_render_target.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/gl/png_writer.h"
+#include "backends/gl/screen_report.h"
 #include "backends/glfw/glfw_window.h"
 #include "backends/null/headless_loop.h"
 #include "backends/null/scene_dump.h"
+#include "backends/null/ui_script_resolver.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -77,6 +79,7 @@ bool DesktopApp::OpenWindow(const AppOptions& options) {
   Log::Info("window: " + window_->contextDescription());
   window_->onIconify = [this](bool iconified) {
     // Away from the screen as a phone app in the background: paused, saved, silent.
+    Log::Info(iconified ? "window: minimised, the game pauses" : "window: restored");
     engine_.ApplicationPause(iconified);
 #ifdef ZANDROVE_HAVE_OPENAL
     if (audio_) static_cast<OpenAlBackend*>(audio_.get())->Suspend(iconified);
@@ -156,11 +159,15 @@ void DesktopApp::ReportStats(const char* mode, int width, int height) const {
 
 int DesktopApp::RunWindow(const AppOptions& options, std::optional<Script> script,
                           std::ostream& out, std::ostream& err) {
+  // `click WIDGET` finds widgets as in a headless run (which registers this itself).
+  static const bool uiResolver = (RegisterUiScriptResolver(), true);
+  (void)uiResolver;
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(std::move(*script), out);
   engine_.onRender = [this] { Render(window_->framebufferWidth(), window_->framebufferHeight()); };
   int exitCode = 0;
   int64_t frames = 0;
+  ScreenReport report;
   auto last = SteadyClock::now();
   while (!window_->shouldClose() && !engine_.quitRequested()) {
     if (options.frames && frames >= *options.frames) break;
@@ -180,6 +187,11 @@ int DesktopApp::RunWindow(const AppOptions& options, std::optional<Script> scrip
     engine_.Frame(dt);
     window_->SwapBuffers();
     ++frames;
+    if (stateLines_) {
+      const Vec2 k = window_->windowPerPixel();
+      if (std::string line = report.Line(engine_, {k.x, k.y}); !line.empty())
+        out << line << std::endl;  // flushed: the driver reads it while the game runs
+    }
     if (stats_) timings_.frameMs.push_back(Ms(SteadyClock::now() - start));
     // Vsync usually paces the loop; this holds it to the target rate where it does not.
     const int target = engine_.time.targetFrameRate;
@@ -190,6 +202,7 @@ int DesktopApp::RunWindow(const AppOptions& options, std::optional<Script> scrip
     }
   }
   engine_.onRender = nullptr;
+  if (window_->shouldClose()) Log::Info("window: closed, the game quits");
   engine_.ApplicationQuit();
   ReportStats("window", window_->framebufferWidth(), window_->framebufferHeight());
   if (runner && runner->error()) {

@@ -35,6 +35,9 @@ class DesktopApp {
   // options.width x height pixels; Engine::screen takes that size.
   bool OpenOffscreen(const AppOptions& options);
   const std::string& failure() const { return failure_; }
+  // A window run prints "state: {...}" lines on `out` as the screen changes (ScreenReport),
+  // for a driver that plays through the window with the real mouse.
+  void SetStateLines(bool on) { stateLines_ = on; }
 
   // Plays until the window closes, the game quits, --frames run out or the script fails.
   int RunWindow(const AppOptions& options, std::optional<Script> script, std::ostream& out,
@@ -59,6 +62,7 @@ class DesktopApp {
   std::unique_ptr<GlRenderTarget> target_;
   std::unique_ptr<AudioBackend> audio_;
   bool stats_ = false;
+  bool stateLines_ = false;
   Timings timings_;
   std::string failure_;
 };
