@@ -113,9 +113,11 @@ function(zandrove_wire_render_tests)
     return()
   endif()
   set(check_source ${CMAKE_SOURCE_DIR}/tests/backends/gl/screenshot_check.cpp)
+  set(x_tool_source ${CMAKE_SOURCE_DIR}/tests/backends/glfw/x_window_tool.cpp)
   get_target_property(test_sources zandrove-tests SOURCES)
-  # The screenshot check is a program of its own, run after the game wrote the picture.
-  list(REMOVE_ITEM test_sources ${check_source})
+  # The screenshot check and the X window tool are programs of their own, run by the
+  # picture and window tests.
+  list(REMOVE_ITEM test_sources ${check_source} ${x_tool_source})
   if(TARGET zandrove_render)
     target_link_libraries(zandrove-tests PRIVATE zandrove_render)
   else()
@@ -135,8 +137,9 @@ function(zandrove_wire_render_tests)
                                                             GTest::gtest GTest::gtest_main)
     add_dependencies(zandrove-tests zandrove-screenshot-check)
     # Exit 77: no xvfb-run or no GL context here, so nothing to check.
-    # One picture a test: the sandbox, the game's main menu and a fight.
-    foreach(pair Sandbox:sandbox MainMenu:main_menu Fight:fight)
+    # One picture a test: the sandbox, the game's main menu, a fight and the hero unlock
+    # panel with its rig camera's picture.
+    foreach(pair Sandbox:sandbox MainMenu:main_menu Fight:fight UnlockPanel:unlock_panel)
       string(REPLACE ":" ";" pair ${pair})
       list(GET pair 0 title)
       list(GET pair 1 picture)
@@ -155,6 +158,26 @@ function(zandrove_wire_render_tests)
                      $<TARGET_FILE:zandrove> ${CMAKE_BINARY_DIR}/screenshots)
     set_tests_properties(Window.PlaysUnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
                                                           RESOURCE_LOCK xvfb)
+
+    # The lesson and a fight played through the window with real X mouse events
+    # (scripts/window-playthrough --quick); the tool closes and minimises the window as a
+    # window manager would. Without Xlib headers, xdotool or jq it skips.
+    find_package(X11 QUIET)
+    if(X11_FOUND AND EXISTS ${x_tool_source})
+      add_executable(zandrove-x-window-tool ${x_tool_source})
+      target_include_directories(zandrove-x-window-tool SYSTEM PRIVATE ${X11_INCLUDE_DIR})
+      target_link_libraries(zandrove-x-window-tool PRIVATE ${X11_LIBRARIES} zandrove_warnings)
+      add_dependencies(zandrove-tests zandrove-x-window-tool)
+      set(x_tool $<TARGET_FILE:zandrove-x-window-tool>)
+    else()
+      set(x_tool none)
+    endif()
+    add_test(NAME Window.PlaythroughUnderXvfb
+             COMMAND ${CMAKE_SOURCE_DIR}/scripts/window-playthrough --quick
+                     --game $<TARGET_FILE:zandrove> --tool ${x_tool}
+                     --out ${CMAKE_BINARY_DIR}/screenshots/playthrough)
+    set_tests_properties(Window.PlaythroughUnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240
+                                                                RESOURCE_LOCK xvfb)
   endif()
 endfunction()
 cmake_language(DEFER CALL zandrove_wire_render_tests)

@@ -45,10 +45,23 @@ int RunFight(zd::Engine& engine, zd::AppOptions o, std::optional<zd::Script> scr
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // The window's own option: state lines for a driver playing through the real window.
+  [[maybe_unused]] bool stateLines = false;
+  for (auto it = args.begin(); it != args.end();) {
+    if (*it == "--state-lines") {
+      stateLines = true;
+      it = args.erase(it);
+    } else {
+      ++it;
+    }
+  }
   // The local services take their own options first; the rest is the app's.
   zd::LocalServiceOptions serviceOptions;
   zd::LocalOptionsResult local = zd::ParseLocalServiceOptions(args, serviceOptions);
-  const std::string usage = zd::UsageText() + zd::LocalServicesUsage();
+  const std::string usage =
+      zd::UsageText() + zd::LocalServicesUsage() +
+      "  --state-lines         in a window: print a line \"state: {...}\" as the screen changes\n"
+      "                        (what shows, where its controls are, in window coordinates)\n";
   if (!local.error.empty()) {
     std::cerr << "zandrove: " << local.error << "\n" << usage;
     return 2;
@@ -93,6 +106,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<zd::DesktopApp> desktop;
   if (wantsWindow || wantsScreenshot) {
     desktop = std::make_unique<zd::DesktopApp>(engine);
+    desktop->SetStateLines(stateLines);
     const bool open = wantsScreenshot ? desktop->OpenOffscreen(o) : desktop->OpenWindow(o);
     if (!open) {
       noWindow = desktop->failure();

@@ -31,6 +31,8 @@ constexpr zd::Color kKindColors[] = {
     {0.85f, 0.25f, 0.2f}, {0.2f, 0.55f, 0.9f}, {0.6f, 0.3f, 0.85f}};
 constexpr const char* kKindIcons[] = {"sword", "arrow_up", "bolt"};
 constexpr zd::Color kStarColor{1.0f, 0.85f, 0.25f};
+// Behind the unlocked hero's model, in the panel and in its rig's picture.
+constexpr zd::Color kModelViewColor{0.1f, 0.12f, 0.18f};
 
 // Portraits by level: the kind's mark, brighter with the level.
 std::vector<game::SpriteLook> Portraits(int kind) {
@@ -145,6 +147,7 @@ zd::GameObject* BuildUnlockedPlayerPanel(zd::Scene& scene, zd::Transform* canvas
   rig->transform.localPosition = tuning.heroRigPosition;
   auto* camera = rig->AddComponent<zd::Camera>();
   camera->fieldOfView = tuning.heroRigFieldOfView;
+  camera->backgroundColor = {kModelViewColor.r, kModelViewColor.g, kModelViewColor.b};
   zd::GameObject* group =
       scene.CreateObject(game::UnlockedPlayerControl::kModelGroup, &rig->transform);
   group->transform.localPosition = tuning.heroModelOffset;
@@ -161,13 +164,19 @@ zd::GameObject* BuildUnlockedPlayerPanel(zd::Scene& scene, zd::Transform* canvas
   control->listNamePlayerPhep = tuning.heroNamesPhep;
   zd::GameObject* view =
       Widget(scene, &box->transform, "ModelView", {0.5f, 0.5f}, {600, 600}, {0, 140});
-  AddImage(*view, {0.1f, 0.12f, 0.18f})->raycastTarget = false;
+  AddImage(*view, kModelViewColor)->raycastTarget = false;
   control->listLogoPlayerNearImg = Portraits(0);
   control->listLogoPlayerFarImg = Portraits(1);
   control->listLogoPlayerPhepImg = Portraits(2);
   control->LogoPlayer_Img =
       Picture(scene, &view->transform, "LogoPlayer_Img", control->listLogoPlayerNearImg[0],
               {0.5f, 0.5f}, {360, 360}, {});
+  // The rig's picture over the portrait: the renderer draws the camera named by the sprite
+  // here, on the view's own colour; without a renderer the portrait stands in.
+  zd::GameObject* picture = Stretch(scene, &view->transform, "ModelCamera_Img");
+  zd::Image* rigPicture = AddImage(*picture, {1, 1, 1});
+  rigPicture->sprite = "camera:newHeroCameraUI";
+  rigPicture->raycastTarget = false;
   control->NamePlayer_Txt =
       Label(scene, &box->transform, "NamePlayer_Txt", "", 64, {0.5f, 0.5f}, {780, 100}, {0, -230});
   control->listStars = Stars(scene, &box->transform, 10, 60, -330);

@@ -1,10 +1,32 @@
 #include "backends/gl/frame_builder.h"
 
+#include <algorithm>
+
 #include "backends/gl/embedded_fonts.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 
 namespace zd {
+
+namespace {
+
+// The camera's projection for a picture of the given shape (not the screen's).
+Mat4 ProjectionFor(const Camera& cam, float aspect) {
+  if (!cam.orthographic)
+    return Mat4::Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
+  Mat4 m;
+  const float h = cam.orthographicSize, w = h * aspect;
+  m.At(0, 0) = 1 / w;
+  m.At(1, 1) = 1 / h;
+  m.At(2, 2) = 2 / (cam.farClipPlane - cam.nearClipPlane);
+  m.At(2, 3) = -(cam.farClipPlane + cam.nearClipPlane) / (cam.farClipPlane - cam.nearClipPlane);
+  return m;
+}
+
+// Largest side of a camera picture's texture, in pixels.
+constexpr int kMaxViewSide = 2048;
+
+}  // namespace
 
 FrameBuilder::FrameBuilder() : painter_(atlas_) {}
 
@@ -43,6 +65,41 @@ void FrameBuilder::Build(const Engine& engine) {
   painter_.Paint(engine.scene, worldUi_, screenUi_);
   // World canvases need a camera to be seen through.
   if (!view_.present) worldUi_.Clear();
+  BuildCameraView(engine);
+}
+
+void FrameBuilder::BuildCameraView(const Engine& engine) {
+  cameraView_ = {};
+  cameraList_.Clear();
+  cameraViewWidth_ = cameraViewHeight_ = 0;
+  const CameraViewRequest& request = painter_.view();
+  if (!request.camera) return;
+  const Camera& cam = *request.camera;
+  cameraViewWidth_ = std::clamp(request.width, 1, kMaxViewSide);
+  cameraViewHeight_ = std::clamp(request.height, 1, kMaxViewSide);
+  const float aspect = static_cast<float>(cameraViewWidth_) / static_cast<float>(cameraViewHeight_);
+  const Mat4 projection = ProjectionFor(cam, aspect);
+  const Quat rot = cam.transform().rotation();
+  cameraView_.present = true;
+  cameraView_.viewProjection = projection * cam.viewMatrix();
+  cameraView_.eye = cam.transform().position();
+  cameraView_.right = rot * Vec3::Right();
+  cameraView_.up = rot * Vec3::Up();
+  cameraView_.background = {cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z};
+  CollectView cv;
+  cv.viewProjection = cameraView_.viewProjection;
+  cv.eye = cameraView_.eye;
+  cv.forward = rot * Vec3::Forward();
+  if (!cam.orthographic)
+    cv.pixelsPerUnit = 0.5f * static_cast<float>(cameraViewHeight_) * projection.At(1, 1);
+  // The rig's own objects: the camera presents a model, not the world behind it.
+  const Transform* root = &cam.transform();
+  while (root->parent()) root = root->parent();
+  cameraCollector_.Collect(engine, cv, cameraList_, root);
+  // Lit as the scene is, without its fog (set for the field's distances) or ground shadows.
+  if (view_.present) cameraList_.environment = list_.environment;
+  cameraList_.environment.fog = false;
+  cameraList_.shadows.clear();
 }
 
 int FrameBuilder::PlannedDrawCalls() const {
@@ -57,6 +114,12 @@ int FrameBuilder::PlannedDrawCalls() const {
     calls += worldUi_.empty() ? 0 : 1;
   }
   calls += screenUi_.empty() ? 0 : 1;
+  if (cameraView_.present) {
+    calls += cameraList_.opaqueBatches();
+    calls += static_cast<int>(cameraList_.transparentRuns.size());
+    calls += cameraList_.ribbons.empty() ? 0 : 1;
+    calls += cameraList_.billboards.empty() ? 0 : 1;
+  }
   return calls;
 }
 

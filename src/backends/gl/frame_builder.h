@@ -1,6 +1,8 @@
 // One frame's drawing worked out on the CPU: the camera, the 3D render list and the two UI
-// batches, and the draw calls the GL side will make for them. GlRenderer draws what this
-// builds; the tests build frames without a GL context.
+// batches, and the draw calls the GL side will make for them; and the picture of a second
+// camera that a UI image shows (the hero unlock panel's model), gathered from that camera's
+// own rig only. GlRenderer draws what this builds; the tests build frames without a GL
+// context.
 #pragma once
 
 #include "backends/gl/font_atlas.h"
@@ -13,7 +15,7 @@ namespace zd {
 
 class Engine;
 
-// The main camera of the frame, or none.
+// The main camera of the frame, or a UI image's camera; or none.
 struct FrameView {
   bool present = false;
   Mat4 viewProjection;
@@ -37,15 +39,25 @@ class FrameBuilder {
   const RenderList& list() const { return list_; }
   const UiBatch& worldUi() const { return worldUi_; }
   const UiBatch& screenUi() const { return screenUi_; }
+  // The camera picture a UI image shows this frame (drawn first, into a texture of
+  // cameraViewWidth x cameraViewHeight pixels), and what it sees.
+  const FrameView& cameraView() const { return cameraView_; }
+  const RenderList& cameraList() const { return cameraList_; }
+  int cameraViewWidth() const { return cameraViewWidth_; }
+  int cameraViewHeight() const { return cameraViewHeight_; }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
   FontAtlas& atlas() { return atlas_; }
 
   // Draw calls of this frame: the sky, one per opaque mesh in use, one per see-through
-  // run, one each for shadows, ribbons and billboards, one per UI pass in use.
+  // run, one each for shadows, ribbons and billboards, one per UI pass in use; for a camera
+  // picture one per opaque mesh and see-through run it uses and one each for its ribbons
+  // and billboards.
   int PlannedDrawCalls() const;
 
  private:
+  void BuildCameraView(const Engine& engine);
+
   FontAtlas atlas_;
   UiPainter painter_;
   SceneCollector collector_;
@@ -53,6 +65,10 @@ class FrameBuilder {
   UiBatch worldUi_, screenUi_;
   FrameView view_;
   int screenWidth_ = 0, screenHeight_ = 0;
+  SceneCollector cameraCollector_;
+  RenderList cameraList_;
+  FrameView cameraView_;
+  int cameraViewWidth_ = 0, cameraViewHeight_ = 0;
 };
 
 }  // namespace zd

@@ -73,6 +73,9 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(3, buffers);
   glDeleteVertexArrays(1, &skyVao_);
   glDeleteTextures(1, &fontTexture_);
+  glDeleteTextures(1, &viewTexture_);
+  glDeleteRenderbuffers(1, &viewDepth_);
+  glDeleteFramebuffers(1, &viewFbo_);
 }
 
 bool GlRenderer::Init(bool desktopGlsl) {
@@ -103,6 +106,7 @@ bool GlRenderer::Init(bool desktopGlsl) {
   skyBottom_ = sky_.Uniform("u_bottom");
   uiViewProj_ = ui_.Uniform("u_viewProj");
   uiFont_ = ui_.Uniform("u_font");
+  uiView_ = ui_.Uniform("u_view");
 
   // Without a font the game still runs; its labels draw blank (logged by the atlas).
   frame_.LoadFonts();
@@ -113,6 +117,16 @@ bool GlRenderer::Init(bool desktopGlsl) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
                GL_UNSIGNED_BYTE, atlas.pixels().data());
   atlas.MarkUploaded();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  // A 1x1 stand-in until a camera picture is drawn: the UI pass always has a texture there.
+  glGenTextures(1, &viewTexture_);
+  glBindTexture(GL_TEXTURE_2D, viewTexture_);
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -255,10 +269,10 @@ void GlRenderer::DrawCall(GLenum mode, GLsizei count, GLenum type, GLsizei insta
   }
 }
 
-void GlRenderer::SetWorldUniforms(const GlShader& s, const WorldUniforms& u) {
+void GlRenderer::SetWorldUniforms(const GlShader& s, const WorldUniforms& u, const RenderList& list,
+                                  const FrameView& view) {
   s.Use();
-  const Environment& env = frame_.list().environment;
-  const FrameView& view = frame_.view();
+  const Environment& env = list.environment;
   glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, view.viewProjection.m);
   glUniform3f(u.eye, view.eye.x, view.eye.y, view.eye.z);
   glUniform4f(u.fog, env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f, 0);
@@ -267,9 +281,57 @@ void GlRenderer::SetWorldUniforms(const GlShader& s, const WorldUniforms& u) {
 
 void GlRenderer::Prepare(const Engine& engine) { frame_.Build(engine); }
 
+bool GlRenderer::EnsureViewTarget(int width, int height) {
+  if (viewFailed_) return false;
+  if (viewFbo_ && width == viewWidth_ && height == viewHeight_) return true;
+  if (!viewFbo_) {
+    glGenFramebuffers(1, &viewFbo_);
+    glGenRenderbuffers(1, &viewDepth_);
+  }
+  glBindTexture(GL_TEXTURE_2D, viewTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glBindRenderbuffer(GL_RENDERBUFFER, viewDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, viewTexture_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, viewDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    viewFailed_ = true;
+    Log::Error("renderer: no target for a camera picture of " + std::to_string(width) + "x" +
+               std::to_string(height));
+    return false;
+  }
+  viewWidth_ = width;
+  viewHeight_ = height;
+  return true;
+}
+
+bool GlRenderer::DrawCameraView() {
+  const FrameView& view = frame_.cameraView();
+  if (!view.present) return false;
+  // Back to the caller's target afterwards (the window's, or an off-screen one).
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  const bool ok = EnsureViewTarget(frame_.cameraViewWidth(), frame_.cameraViewHeight());
+  if (ok) {
+    glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
+    glViewport(0, 0, viewWidth_, viewHeight_);
+    glDepthMask(GL_TRUE);
+    glClearColor(view.background.r, view.background.g, view.background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const RenderList& list = frame_.cameraList();
+    DrawModels(list, view);
+    DrawRibbons(list, view);
+    DrawBillboards(list, view);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  return ok;
+}
+
 void GlRenderer::Draw(int width, int height) {
   stats_ = {};
   if (!ready_ || width <= 0 || height <= 0) return;
+  const bool viewDrawn = DrawCameraView();
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   const FrameView& view = frame_.view();
@@ -280,10 +342,11 @@ void GlRenderer::Draw(int width, int height) {
   if (view.present) {
     const Environment& env = frame_.list().environment;
     DrawSky(bg, env.fog ? env.fogColor : bg);
-    DrawModels();
-    DrawShadows();
-    DrawRibbons();
-    DrawBillboards();
+    const RenderList& list = frame_.list();
+    DrawModels(list, view);
+    DrawShadows(list, view);
+    DrawRibbons(list, view);
+    DrawBillboards(list, view);
   }
   UploadFont();
   if (view.present) DrawUi(worldUiStream_, frame_.worldUi(), view.viewProjection, true);
@@ -301,6 +364,8 @@ void GlRenderer::Draw(int width, int height) {
     return;
   }
 #endif
+  // A camera picture without a target (logged) leaves its calls out.
+  if (frame_.cameraView().present && !viewDrawn) return;
   if (stats_.drawCalls != frame_.PlannedDrawCalls()) {
     reportedFault_ = true;
     Log::Error("renderer: " + std::to_string(stats_.drawCalls) + " draw calls, " +
@@ -318,10 +383,9 @@ void GlRenderer::DrawSky(Color top, Color bottom) {
   DrawCall(GL_TRIANGLES, 3, 0, 1);
 }
 
-void GlRenderer::DrawModels() {
-  const RenderList& list = frame_.list();
+void GlRenderer::DrawModels(const RenderList& list, const FrameView& view) {
   const Environment& env = list.environment;
-  SetWorldUniforms(model_, modelU_);
+  SetWorldUniforms(model_, modelU_, list, view);
   const Vec3 toLight = (-env.lightDirection).Normalized();
   const float k = env.lightIntensity;
   glUniform3f(toLight_, toLight.x, toLight.y, toLight.z);
@@ -347,7 +411,7 @@ void GlRenderer::DrawModels() {
     DrawCall(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, static_cast<GLsizei>(instances.size()));
     stats_.modelParts += static_cast<int>(instances.size());
   }
-  stats_.culledParts = list.culledParts;
+  stats_.culledParts += list.culledParts;
 
   // See-through parts sort against each other only; drawn right after the opaque world
   // they show it through them.
@@ -368,10 +432,10 @@ void GlRenderer::DrawModels() {
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawShadows() {
-  const auto& shadows = frame_.list().shadows;
+void GlRenderer::DrawShadows(const RenderList& list, const FrameView& view) {
+  const auto& shadows = list.shadows;
   if (shadows.empty()) return;
-  SetWorldUniforms(shadow_, shadowU_);
+  SetWorldUniforms(shadow_, shadowU_, list, view);
   Upload(shadowStream_.vbo, shadows.data(), shadows.size() * sizeof(BlobShadow),
          shadowStream_.capacity);
   glDisable(GL_CULL_FACE);
@@ -381,14 +445,14 @@ void GlRenderer::DrawShadows() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(shadowStream_.vao);
   DrawCall(GL_TRIANGLE_STRIP, 4, 0, static_cast<GLsizei>(shadows.size()));
-  stats_.shadows = static_cast<int>(shadows.size());
+  stats_.shadows += static_cast<int>(shadows.size());
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawRibbons() {
-  const auto& ribbons = frame_.list().ribbons;
+void GlRenderer::DrawRibbons(const RenderList& list, const FrameView& view) {
+  const auto& ribbons = list.ribbons;
   if (ribbons.empty()) return;
-  SetWorldUniforms(ribbon_, ribbonU_);
+  SetWorldUniforms(ribbon_, ribbonU_, list, view);
   Upload(ribbonStream_.vbo, ribbons.data(), ribbons.size() * sizeof(RibbonVertex),
          ribbonStream_.capacity);
   glDisable(GL_CULL_FACE);
@@ -398,15 +462,14 @@ void GlRenderer::DrawRibbons() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(ribbonStream_.vao);
   DrawCall(GL_TRIANGLES, static_cast<GLsizei>(ribbons.size()), 0, 1);
-  stats_.ribbonTriangles = static_cast<int>(ribbons.size() / 3);
+  stats_.ribbonTriangles += static_cast<int>(ribbons.size() / 3);
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawBillboards() {
-  const auto& billboards = frame_.list().billboards;
+void GlRenderer::DrawBillboards(const RenderList& list, const FrameView& view) {
+  const auto& billboards = list.billboards;
   if (billboards.empty()) return;
-  SetWorldUniforms(billboard_, billboardU_);
-  const FrameView& view = frame_.view();
+  SetWorldUniforms(billboard_, billboardU_, list, view);
   glUniform3f(camRight_, view.right.x, view.right.y, view.right.z);
   glUniform3f(camUp_, view.up.x, view.up.y, view.up.z);
   Upload(billboardStream_.vbo, billboards.data(), billboards.size() * sizeof(Billboard),
@@ -418,7 +481,7 @@ void GlRenderer::DrawBillboards() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(billboardStream_.vao);
   DrawCall(GL_TRIANGLE_STRIP, 4, 0, static_cast<GLsizei>(billboards.size()));
-  stats_.billboards = static_cast<int>(billboards.size());
+  stats_.billboards += static_cast<int>(billboards.size());
   glDepthMask(GL_TRUE);
 }
 
@@ -442,6 +505,10 @@ void GlRenderer::DrawUi(Stream& stream, const UiBatch& batch, const Mat4& vp, bo
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glUniform1i(uiFont_, 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, viewTexture_);
+  glUniform1i(uiView_, 1);
+  glActiveTexture(GL_TEXTURE0);
   glDisable(GL_CULL_FACE);
   if (depthTest) {
     glEnable(GL_DEPTH_TEST);

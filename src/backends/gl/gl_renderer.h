@@ -2,7 +2,8 @@
 // mesh, see-through parts far to near, blob shadows, trails and lines, particles, world
 // canvases and the screen overlay. FrameBuilder works the frame out on the CPU; each pass
 // here is one draw call (see-through parts one per run of a mesh), so a busy fight stays at
-// a few dozen calls.
+// a few dozen calls. A second camera's picture (the hero unlock panel's model) is drawn
+// first into a texture with the same passes; the screen overlay's one call shows it.
 #pragma once
 
 #include "backends/gl/frame_builder.h"
@@ -61,12 +62,16 @@ class GlRenderer {
 
   void CreateMeshes();
   void CreateStreams();
-  void SetWorldUniforms(const GlShader& s, const WorldUniforms& u);
+  void SetWorldUniforms(const GlShader& s, const WorldUniforms& u, const RenderList& list,
+                        const FrameView& view);
   void DrawSky(Color top, Color bottom);
-  void DrawModels();
-  void DrawShadows();
-  void DrawRibbons();
-  void DrawBillboards();
+  void DrawModels(const RenderList& list, const FrameView& view);
+  void DrawShadows(const RenderList& list, const FrameView& view);
+  void DrawRibbons(const RenderList& list, const FrameView& view);
+  void DrawBillboards(const RenderList& list, const FrameView& view);
+  // The camera picture into its texture; false when no target can be made (logged once).
+  bool DrawCameraView();
+  bool EnsureViewTarget(int width, int height);
   void DrawUi(Stream& stream, const UiBatch& batch, const Mat4& vp, bool depthTest);
   void UploadFont();
   void Upload(GLuint buffer, const void* data, size_t bytes, size_t& capacity);
@@ -79,11 +84,16 @@ class GlRenderer {
   WorldUniforms modelU_, shadowU_, billboardU_, ribbonU_;
   GLint toLight_ = -1, lightColor_ = -1, ambientSky_ = -1, ambientGround_ = -1;
   GLint camRight_ = -1, camUp_ = -1, skyTop_ = -1, skyBottom_ = -1, uiViewProj_ = -1, uiFont_ = -1;
+  GLint uiView_ = -1;
   MeshGpu meshes_[kMeshCount];
   GLuint transparentInstances_ = 0;
   size_t transparentCapacity_ = 0;
   GLuint cornerVbo_ = 0, skyVao_ = 0, uiIbo_ = 0, fontTexture_ = 0;
   size_t uiIndexQuads_ = 0;
+  // The camera picture's target: a colour texture the UI samples and a depth buffer.
+  GLuint viewFbo_ = 0, viewTexture_ = 0, viewDepth_ = 0;
+  int viewWidth_ = 0, viewHeight_ = 0;
+  bool viewFailed_ = false;
   Stream shadowStream_, billboardStream_, ribbonStream_, worldUiStream_, screenUiStream_;
 
   FrameBuilder frame_;

@@ -47,7 +47,8 @@ bool SceneCollector::Frustum::Sees(Vec3 c, float r) const {
   return true;
 }
 
-void SceneCollector::Collect(const Engine& engine, const CollectView& view, RenderList& out) {
+void SceneCollector::Collect(const Engine& engine, const CollectView& view, RenderList& out,
+                             const Transform* root) {
   out.Clear();
   const Mat4& vp = view.viewProjection;
   eye_ = view.eye;
@@ -68,8 +69,12 @@ void SceneCollector::Collect(const Engine& engine, const CollectView& view, Rend
   }
   particles_.BeginFrame(engine.time.frameCount);
   const Mat4 identity;
-  for (const Transform* root : engine.scene.RootTransforms())
-    Visit(root->gameObject(), identity, out);
+  if (root) {
+    const Transform* parent = root->parent();
+    Visit(root->gameObject(), parent ? parent->localToWorldMatrix() : identity, out);
+  } else {
+    for (const Transform* r : engine.scene.RootTransforms()) Visit(r->gameObject(), identity, out);
+  }
   particles_.EndFrame();
 
   // Shadows fade and spread as their model rises; none well below the ground.

@@ -13,6 +13,7 @@ namespace zd {
 class Camera;
 class Engine;
 class GameObject;
+class Transform;
 
 // The camera the frame is seen through.
 struct CollectView {
@@ -30,7 +31,9 @@ class SceneCollector {
   // take the coarse meshes.
   static constexpr float kCoarseBelowPixels = 12;
 
-  void Collect(const Engine& engine, const CollectView& view, RenderList& out);
+  // Everything in the scene, or only the objects under `root` (a panel camera's rig).
+  void Collect(const Engine& engine, const CollectView& view, RenderList& out,
+               const Transform* root = nullptr);
 
  private:
   struct Frustum {

@@ -242,6 +242,7 @@ in vec4 v_color;
 flat in vec4 v_shape;
 flat in vec4 v_extra;
 uniform sampler2D u_font;
+uniform sampler2D u_view;
 out vec4 o_color;
 
 float Cross2(vec2 a, vec2 b) { return a.x * b.y - a.y * b.x; }
@@ -287,6 +288,10 @@ void main() {
   vec4 c = v_color;
   if (kind == 0) {
     o_color = c;
+    return;
+  }
+  if (kind == 8) {
+    o_color = texture(u_view, v_local / max(2.0 * v_shape.zw, vec2(1e-4)) + 0.5) * c;
     return;
   }
   if (kind == 4) {

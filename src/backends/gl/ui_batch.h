@@ -20,7 +20,8 @@ enum class UiShapeKind : uint8_t {
   Glyph,
   Triangle,
   Star,
-  Segment
+  Segment,
+  View  // a camera's picture (the view texture), tinted by the colour
 };
 // Parts of a shape that stay hidden: outside a rectangle (linear fills) or beyond a share
 // of a turn from the top (radial fills).

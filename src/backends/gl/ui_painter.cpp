@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "backends/gl/icon_painter.h"
+#include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -39,8 +40,9 @@ UiFrame CanvasFrame(const Canvas& canvas) {
 }  // namespace
 
 void UiPainter::Paint(const Scene& scene, UiBatch& world, UiBatch& screen) {
+  view_ = {};
   for (const Canvas* canvas : Canvas::InDrawOrder(scene))
-    PaintCanvas(*canvas, canvas->worldSpace ? world : screen);
+    PaintCanvas(scene, *canvas, canvas->worldSpace ? world : screen);
 }
 
 UiPainter::Look UiPainter::LookOf(const GameObject& object, const Canvas& canvas,
@@ -63,7 +65,7 @@ UiPainter::Look UiPainter::LookOf(const GameObject& object, const Canvas& canvas
   return look;
 }
 
-void UiPainter::PaintCanvas(const Canvas& canvas, UiBatch& batch) {
+void UiPainter::PaintCanvas(const Scene& scene, const Canvas& canvas, UiBatch& batch) {
   const UiFrame canvasFrame = CanvasFrame(canvas);
   objects_.clear();
   canvas.CollectInDrawOrder(objects_);
@@ -87,8 +89,13 @@ void UiPainter::PaintCanvas(const Canvas& canvas, UiBatch& batch) {
     UiFrame frame = canvasFrame;
     if (look.sink > 0 && !isButton) frame = frame.Translated({0, -look.sink});
     frame = frame * toCanvas;
-    if (image && image->isActiveAndEnabled())
-      PaintImage(*image, frame, rect, look, isButton, batch);
+    if (image && image->isActiveAndEnabled()) {
+      if (image->sprite.rfind(kCameraSpritePrefix, 0) == 0) {
+        PaintCameraView(scene, *image, frame, rect, !canvas.worldSpace, batch);
+      } else {
+        PaintImage(*image, frame, rect, look, isButton, batch);
+      }
+    }
     if (text && text->isActiveAndEnabled()) PaintText(*text, frame, rect, look, batch);
   }
 }
@@ -154,6 +161,29 @@ void UiPainter::PaintImage(const Image& image, const UiFrame& frame, Rect rect, 
     return;
   }
   batch.Shape(frame, rect, c, kind, param, mask, maskData);
+}
+
+void UiPainter::PaintCameraView(const Scene& scene, const Image& image, const UiFrame& frame,
+                                Rect rect, bool screenSpace, UiBatch& batch) {
+  const std::string name = image.sprite.substr(std::string(kCameraSpritePrefix).size());
+  const GameObject* holder = scene.Find(name);
+  const Camera* camera = holder ? holder->GetComponent<Camera>() : nullptr;
+  // Without its camera the image shows nothing, so what lies under it stays in view.
+  if (!camera || !camera->isActiveAndEnabled()) return;
+  if (view_.camera && view_.camera != camera) {
+    if (reportedViews_.insert(name).second)
+      Log::Error("renderer: one camera picture a frame; \"" + name + "\" is not shown");
+    return;
+  }
+  int w = kDefaultViewSize, h = kDefaultViewSize;
+  if (screenSpace) {
+    // The pixels the rect covers on the screen, so the picture is as sharp as the screen.
+    w = static_cast<int>(std::lround(rect.width * frame.xAxis.Length()));
+    h = static_cast<int>(std::lround(rect.height * frame.yAxis.Length()));
+  }
+  if (w <= 0 || h <= 0) return;
+  if (!view_.camera || w * h > view_.width * view_.height) view_ = {camera, w, h};
+  batch.Shape(frame, rect, image.EffectiveColor(), UiShapeKind::View);
 }
 
 void UiPainter::PaintText(const Text& text, const UiFrame& frame, Rect rect, const Look& look,

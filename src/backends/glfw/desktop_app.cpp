@@ -10,10 +10,12 @@
 #include "backends/gl/gl_render_target.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/gl/png_writer.h"
+#include "backends/gl/screen_report.h"
 #include "backends/glfw/glfw_clipboard.h"
 #include "backends/glfw/glfw_window.h"
 #include "backends/null/headless_loop.h"
 #include "backends/null/scene_dump.h"
+#include "backends/null/ui_script_resolver.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -82,6 +84,7 @@ bool DesktopApp::OpenWindow(const AppOptions& options) {
   Clipboard::Install(clipboard_);
   window_->onIconify = [this](bool iconified) {
     // Away from the screen as a phone app in the background: paused, saved, silent.
+    Log::Info(iconified ? "window: minimised, the game pauses" : "window: restored");
     engine_.ApplicationPause(iconified);
 #ifdef ZANDROVE_HAVE_OPENAL
     if (audio_) static_cast<OpenAlBackend*>(audio_.get())->Suspend(iconified);
@@ -159,32 +162,62 @@ void DesktopApp::ReportStats(const char* mode, int width, int height) const {
   Log::Info(line);
 }
 
+namespace {
+// The game runs in frames of 1/60 s whatever the display's pace: parts of it move a fixed
+// step per frame, as it was tuned, so a slow machine must not play a different game. A
+// pass of the loop runs the frames its time covers, at most kMaxFramesPerTick (slower than
+// that, the game slows down), and draws once.
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kMaxFramesPerTick = 8;
+}  // namespace
+
 int DesktopApp::RunWindow(const AppOptions& options, std::optional<Script> script,
                           std::ostream& out, std::ostream& err) {
+  // `click WIDGET` finds widgets as in a headless run (which registers this itself).
+  static const bool uiResolver = (RegisterUiScriptResolver(), true);
+  (void)uiResolver;
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(std::move(*script), out);
-  engine_.onRender = [this] { Render(window_->framebufferWidth(), window_->framebufferHeight()); };
+  engine_.onRender = [this] {
+    if (drawThisFrame_) Render(window_->framebufferWidth(), window_->framebufferHeight());
+  };
   int exitCode = 0;
   int64_t frames = 0;
+  ScreenReport report;
   auto last = SteadyClock::now();
+  double owed = 0;  // real time not yet played
   while (!window_->shouldClose() && !engine_.quitRequested()) {
     if (options.frames && frames >= *options.frames) break;
     window_->PollEvents();
     if (window_->iconified()) {
       window_->WaitEvents();
       last = SteadyClock::now();  // the time away is not game time
+      owed = 0;
       continue;
     }
-    if (runner) {
-      runner->Step(engine_);
-      if (runner->error()) break;
-    }
     const auto start = SteadyClock::now();
-    const double dt = std::chrono::duration<double>(start - last).count();
+    owed = std::min(owed + std::chrono::duration<double>(start - last).count(),
+                    kMaxFramesPerTick * kFrameSeconds);
     last = start;
-    engine_.Frame(dt);
-    window_->SwapBuffers();
-    ++frames;
+    const int due = static_cast<int>(owed / kFrameSeconds);
+    owed -= due * kFrameSeconds;
+    for (int i = 0; i < due && !engine_.quitRequested(); ++i) {
+      if (options.frames && frames >= *options.frames) break;
+      if (runner) {
+        runner->Step(engine_);
+        if (runner->error()) break;
+      }
+      drawThisFrame_ = i == due - 1;
+      engine_.Frame(kFrameSeconds);
+      ++frames;
+    }
+    if (runner && runner->error()) break;
+    if (due > 0) window_->SwapBuffers();
+    if (due > 0 && stateLines_) {
+      const Vec2 k = window_->windowPerPixel();
+      if (std::string line = report.Line(engine_, {k.x, k.y}); !line.empty())
+        out << line << std::endl;  // flushed: the driver reads it while the game runs
+    }
     if (stats_) timings_.frameMs.push_back(Ms(SteadyClock::now() - start));
     // Vsync usually paces the loop; this holds it to the target rate where it does not.
     const int target = engine_.time.targetFrameRate;
@@ -195,6 +228,7 @@ int DesktopApp::RunWindow(const AppOptions& options, std::optional<Script> scrip
     }
   }
   engine_.onRender = nullptr;
+  if (window_->shouldClose()) Log::Info("window: closed, the game quits");
   engine_.ApplicationQuit();
   ReportStats("window", window_->framebufferWidth(), window_->framebufferHeight());
   if (runner && runner->error()) {

@@ -36,6 +36,9 @@ class DesktopApp {
   // options.width x height pixels; Engine::screen takes that size.
   bool OpenOffscreen(const AppOptions& options);
   const std::string& failure() const { return failure_; }
+  // A window run prints "state: {...}" lines on `out` as the screen changes (ScreenReport),
+  // for a driver that plays through the window with the real mouse.
+  void SetStateLines(bool on) { stateLines_ = on; }
 
   // Plays until the window closes, the game quits, --frames run out or the script fails.
   int RunWindow(const AppOptions& options, std::optional<Script> script, std::ostream& out,
@@ -61,6 +64,8 @@ class DesktopApp {
   std::unique_ptr<AudioBackend> audio_;
   std::shared_ptr<Clipboard> clipboard_;
   bool stats_ = false;
+  bool stateLines_ = false;
+  bool drawThisFrame_ = true;  // of the frames one loop pass runs, only the last draws
   Timings timings_;
   std::string failure_;
 };

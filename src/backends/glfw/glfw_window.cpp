@@ -131,6 +131,14 @@ Vec2 GlfwWindow::ToPixels(double x, double y) const {
   return {static_cast<float>(x * sx), static_cast<float>(fbHeight_ - y * sy)};
 }
 
+Vec2 GlfwWindow::windowPerPixel() const {
+  int w = 0, h = 0;
+  if (window_) glfwGetWindowSize(window_, &w, &h);
+  if (w <= 0 || h <= 0 || fbWidth_ <= 0 || fbHeight_ <= 0) return {1, 1};
+  return {static_cast<float>(w) / static_cast<float>(fbWidth_),
+          static_cast<float>(h) / static_cast<float>(fbHeight_)};
+}
+
 GlfwWindow* GlfwWindow::Self(GLFWwindow* w) {
   return static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
 }

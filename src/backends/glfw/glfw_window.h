@@ -45,6 +45,8 @@ class GlfwWindow {
   const std::string& contextDescription() const { return description_; }
   int framebufferWidth() const { return fbWidth_; }
   int framebufferHeight() const { return fbHeight_; }
+  // Window coordinates (what the mouse and X events use) per framebuffer pixel.
+  Vec2 windowPerPixel() const;
   bool iconified() const { return iconified_; }
   bool shouldClose() const;
 

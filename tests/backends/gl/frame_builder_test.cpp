@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 
 #include "content/looks/hero_looks.h"
@@ -11,6 +13,7 @@
 #include "content/looks/world_looks.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/model.h"
 #include "platform/render_settings.h"
 #include "platform/ui/canvas.h"
@@ -305,6 +308,122 @@ TEST_F(FrameTest, ACrowdedFightStaysWithinTheDrawCallBudget) {
   const int bound = 1 + kMeshCount + static_cast<int>(RenderList::kMaxTransparentRuns) + 3 + 2;
   EXPECT_LE(frame.PlannedDrawCalls(), bound);
   EXPECT_LE(frame.PlannedDrawCalls(), 150);
+}
+
+// [SECTION] a UI image showing a second camera's picture
+
+class CameraViewTest : public FrameTest {
+ public:
+  void SetUp() override {
+    FrameTest::SetUp();
+    // A rig far from the field with a model before its camera, as the unlock panel has.
+    GameObject* rig = engine.scene.CreateObject("rig");
+    rig->transform.localPosition = {0, -100, 0};
+    rigCamera = rig->AddComponent<Camera>();
+    rigCamera->fieldOfView = 35;
+    rigCamera->backgroundColor = {0.1f, 0.12f, 0.18f};
+    ModelAt("shown", {0, 0, 4}, &rig->transform)->AddSphere({}, 1, Color::White());
+    // Something in the main view only.
+    ModelAt("field", {0, 0, 0})->AddBox({}, {1, 1, 1}, Color::White());
+    ui = engine.scene.CreateObject("ui");
+    ui->AddComponent<Canvas>();
+  }
+  Image* Picture(const std::string& sprite, Vec2 size = {300, 200}) {
+    GameObject* g = engine.scene.CreateObject("picture", &ui->transform);
+    RectTransform::Of(*g).Place({0.5f, 0.5f}, size);
+    Image* image = g->AddComponent<Image>();
+    image->sprite = sprite;
+    return image;
+  }
+  size_t ViewQuads() const {
+    size_t n = 0;
+    const auto& v = frame.screenUi().vertices();
+    for (size_t i = 0; i < v.size(); i += 4)
+      n += static_cast<int>(v[i].shape[0] + 0.5f) % 16 == static_cast<int>(UiShapeKind::View);
+    return n;
+  }
+
+  Camera* rigCamera = nullptr;
+  GameObject* ui = nullptr;
+};
+
+TEST_F(CameraViewTest, TheImageShowsTheRigsModelsAtTheSizeItCoversOnTheScreen) {
+  Image* image = Picture("camera:rig");
+  const RenderList& main = Build();
+  ASSERT_TRUE(frame.cameraView().present);
+  const Rect onScreen = image->gameObject().GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_EQ(frame.cameraViewWidth(), static_cast<int>(std::lround(onScreen.width)));
+  EXPECT_EQ(frame.cameraViewHeight(), static_cast<int>(std::lround(onScreen.height)));
+  EXPECT_EQ(ViewQuads(), 1u);
+  // The picture holds the rig's model only; the field stays the main camera's.
+  const RenderList& rig = frame.cameraList();
+  EXPECT_EQ(rig.opaqueCount(), 1u);
+  EXPECT_EQ(Count(rig, MeshId::Box), 0u);
+  EXPECT_EQ(Count(main, MeshId::Box), 1u);
+  EXPECT_TRUE(rig.shadows.empty());
+  EXPECT_FALSE(rig.environment.fog);
+  // Seen through the rig's camera at the picture's own shape, not the screen's.
+  const Vec3 centre = frame.cameraView().viewProjection.MultiplyPoint({0, -100, 4});
+  EXPECT_NEAR(centre.x, 0, 1e-4f);
+  EXPECT_NEAR(centre.y, 0, 1e-4f);
+  const Vec3 side = frame.cameraView().viewProjection.MultiplyPoint({1, -99, 4});
+  const float t = 1 / std::tan(35 * kDeg2Rad / 2);
+  EXPECT_NEAR(side.y, t / 4, 1e-3f);
+  EXPECT_NEAR(side.x, t / 4 / (onScreen.width / onScreen.height), 1e-3f);
+  EXPECT_NEAR(frame.cameraView().background.b, 0.18f, 1e-6f);
+  // Sky, the field's box, the overlay, and the rig's sphere batch.
+  EXPECT_EQ(frame.PlannedDrawCalls(), 1 + 1 + 1 + 1);
+}
+
+TEST_F(CameraViewTest, WithoutItsCameraTheImageShowsNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(CameraViewTest&)> arrange;
+  };
+  const Case cases[] = {
+      {"no such object", [](CameraViewTest& t) { t.Picture("camera:nobody"); }},
+      {"no camera on it", [](CameraViewTest& t) { t.Picture("camera:ui"); }},
+      {"camera switched off",
+       [](CameraViewTest& t) {
+         t.Picture("camera:rig");
+         t.rigCamera->SetEnabled(false);
+       }},
+      {"image hidden",
+       [](CameraViewTest& t) { t.Picture("camera:rig")->gameObject().SetActive(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (Transform* child : ui->transform.children())
+      engine.scene.DestroyImmediate(&child->gameObject());
+    rigCamera->SetEnabled(true);
+    c.arrange(*this);
+    Build();
+    EXPECT_FALSE(frame.cameraView().present);
+    EXPECT_EQ(ViewQuads(), 0u);
+    // No white square where the picture would be: what lies under it stays in view.
+    EXPECT_EQ(frame.screenUi().quadCount(), 0u);
+    EXPECT_TRUE(frame.cameraList().opaqueCount() == 0);
+  }
+}
+
+TEST_F(CameraViewTest, OneCameraPictureAFrame) {
+  GameObject* other = engine.scene.CreateObject("other");
+  other->AddComponent<Camera>();
+  Picture("camera:rig");
+  Picture("camera:other");
+  Picture("camera:rig", {100, 100});  // the same camera again shares the picture
+  LogCapture log;
+  Build();
+  Build();
+  ASSERT_TRUE(frame.cameraView().present);
+  EXPECT_EQ(ViewQuads(), 2u);
+  EXPECT_EQ(frame.cameraList().opaqueCount(), 1u);
+  // Said once, not every frame.
+  size_t said = 0;
+  for (size_t at = log.errors.find("other"); at != std::string::npos;
+       at = log.errors.find("other", at + 1))
+    ++said;
+  EXPECT_EQ(said, 1u);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "content/content.h"
 #include "content/looks/hero_looks.h"
 #include "content/sandbox_scene.h"
+#include "meta/unlocked_player_control.h"
 #include "platform/camera.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
@@ -355,6 +356,66 @@ TEST_F(FightScreenshot, TheFightingHeroShowsItsKindsColour) {
     EXPECT_TRUE(ShowsKindColour(*hero, kind, c)) << c;
   }
   EXPECT_GE(inView, 2) << "the melee hero on the road and the others on the board";
+}
+
+}  // namespace
+}  // namespace zd
+
+namespace zd {
+namespace {
+
+using UnlockPanelScreenshot = Screenshot;
+
+// The lesson's merge opened the hero unlock panel on a level-2 melee hero: its rig camera's
+// picture fills the panel's model view, with the model where that camera sees it.
+TEST_F(UnlockPanelScreenshot, TheRigsPictureShowsTheNewHeroInTheModelView) {
+  GameObject& panel = Find("UnlockedPlayerPanel");
+  ASSERT_TRUE(panel.activeInHierarchy()) << "the merge opens the panel";
+  auto* control = panel.GetComponent<game::UnlockedPlayerControl>();
+  ASSERT_TRUE(control);
+  game::idleHuntHeroController* hero = control->ShownModel();
+  ASSERT_TRUE(hero) << "the panel shows a model";
+  const int kind = static_cast<int>(hero->typePlayer);
+  const Transform* viewT = panel.transform.Find("box/ModelView");
+  ASSERT_TRUE(viewT);
+  const Rect rect = viewT->gameObject().GetComponent<RectTransform>()->ScreenRect();
+  ASSERT_GT(rect.width, 50);
+  const Camera* rig = control->newHeroCameraUI->GetComponent<Camera>();
+  ASSERT_TRUE(rig);
+
+  // A point of the model as the rig's camera puts it into the rect.
+  const Mat4 vp = Mat4::Perspective(rig->fieldOfView, rect.width / rect.height, rig->nearClipPlane,
+                                    rig->farClipPlane) *
+                  rig->viewMatrix();
+  auto inRect = [&](Vec3 world) {
+    const Vec3 ndc = vp.MultiplyPoint(world);
+    return Vec2{rect.x + (ndc.x * 0.5f + 0.5f) * rect.width,
+                rect.y + (ndc.y * 0.5f + 0.5f) * rect.height};
+  };
+  const Transform* body = hero->transform().Find("HeroBody");
+  ASSERT_TRUE(body);
+  // The front of each kind (tabard, tunic, robe), which faces the rig's camera.
+  const Vec3 torso[3] = {{0, 0.7f, 0.18f}, {-0.1f, 0.72f, 0.16f}, {0, 0.4f, 0.15f}};
+  const Vec2 at = inRect(body->TransformPoint(torso[kind]));
+  ASSERT_TRUE(rect.Contains(at)) << "the model is outside the view: " << at.x << ", " << at.y;
+  const Rgb c = picture.Mean(at);
+  // The kind's colour on the model, not the portrait's (which carries the card colour).
+  const bool kindColour = kind == 0   ? c.b > c.r + 40 && c.b > c.g + 20
+                          : kind == 1 ? c.g > c.r + 30 && c.g > c.b + 30
+                                      : c.r > c.g + 30 && c.b > c.g + 50;
+  EXPECT_TRUE(kindColour) << "saw " << c << " at the model's front";
+
+  // Around the model the picture is the rig's background, the view's own colour, right up
+  // to the rect's corners (a picture drawn too small or shifted leaves the corners bare).
+  const Rgb background = Bytes(viewT->gameObject().GetComponent<Image>()->color);
+  const float in = 6;
+  for (Vec2 corner :
+       {Vec2{rect.x + in, rect.y + in}, Vec2{rect.xMax() - in, rect.y + in},
+        Vec2{rect.x + in, rect.yMax() - in}, Vec2{rect.xMax() - in, rect.yMax() - in}})
+    EXPECT_TRUE(Near(picture.Mean(corner), background, 10))
+        << "corner (" << corner.x << ", " << corner.y << "): " << picture.Mean(corner);
+  // The model stands inside the view: its feet and head are not cut off.
+  EXPECT_TRUE(rect.Contains(inRect(hero->transform().position())));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 # Usage: screenshot_test.sh ZANDROVE CHECKER OUTDIR [NAME]
 #   NAME sandbox (the default): the sandbox scene after a fixed number of frames;
 #   main_menu, fight: the game from its first scene, driven by NAME.txt, on the saved
-#   game and preferences of game_data/ (tutorials done, a hero of every kind).
+#   game and preferences of game_data/ (tutorials done, a hero of every kind);
+#   unlock_panel: a new game through NAME.txt (the lesson's merge opens the hero unlock
+#   panel).
 # Exits 77 (ctest: skipped) where there is no virtual display or no GL context.
 set -u
 game=$1
@@ -31,13 +33,16 @@ if [ "$name" = sandbox ]; then
   filter="SandboxScreenshot.*"
 else
   script="$here/$name.txt"
-  cp -R "$here/game_data/." "$data/"
   set -- --script "$script" --clock "$clock"
-  export ZANDROVE_SCREENSHOT_SCRIPT="$script" ZANDROVE_SCREENSHOT_DATA="$here/game_data"
-  export ZANDROVE_SCREENSHOT_CLOCK="$clock"
+  export ZANDROVE_SCREENSHOT_SCRIPT="$script" ZANDROVE_SCREENSHOT_CLOCK="$clock"
+  if [ "$name" != unlock_panel ]; then
+    cp -R "$here/game_data/." "$data/"
+    export ZANDROVE_SCREENSHOT_DATA="$here/game_data"
+  fi
   case $name in
     main_menu) filter="MainMenuScreenshot.*" ;;
     fight) filter="FightScreenshot.*" ;;
+    unlock_panel) filter="UnlockPanelScreenshot.*" ;;
     *) echo "no picture named $name"; exit 2 ;;
   esac
 fi
