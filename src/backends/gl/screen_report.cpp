@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/null/screen_reading.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -20,6 +21,7 @@ namespace zd {
 namespace {
 
 using json = nlohmann::ordered_json;
+using namespace screen;
 
 constexpr int kAreas = 15;
 constexpr const char* kAreaPath = "SceneGrp/BaseZandroveGrp/mergeArea/area";
@@ -33,42 +35,6 @@ constexpr const char* kPanels[] = {
     "DailyPanel",     "UpgradePanel",        "MyCardPanel",
     "ListCardPanel",
 };
-
-bool Shown(const GameObject* g) { return g && g->activeInHierarchy() && !g->destroying(); }
-
-GameObject* Visible(Engine& e, const std::string& nameOrPath) {
-  GameObject* g = e.scene.Find(nameOrPath);
-  return Shown(g) ? g : nullptr;
-}
-
-GameObject* Child(GameObject* g, const std::string& name) {
-  if (!g) return nullptr;
-  Transform* t = g->transform.Find(name);
-  return t ? &t->gameObject() : nullptr;
-}
-
-bool Usable(const GameObject* g) {
-  if (!Shown(g)) return false;
-  const Button* b = g->GetComponent<Button>();
-  return b && b->IsInteractable();
-}
-
-std::string TextOf(const GameObject* g) {
-  if (!g) return {};
-  const Text* t = g->GetComponent<Text>();
-  return t ? t->text : std::string();
-}
-
-// The first whole number in a text ("WAVE 12" -> 12); -1 without one.
-int64_t NumberIn(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size() && !std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
-  if (i == s.size()) return -1;
-  int64_t n = 0;
-  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && n < (1LL << 40); ++i)
-    n = n * 10 + (s[i] - '0');
-  return n;
-}
 
 // Engine pixels (origin bottom left) to whole window coordinates (origin top left).
 json WindowPoint(const Engine& e, Vec2 p, ScreenReport::Scale s) {
@@ -87,17 +53,11 @@ std::optional<Vec2> ScreenPoint(GameObject& g) {
   return std::nullopt;
 }
 
-void UsableButtons(GameObject& g, std::vector<GameObject*>& out) {
-  if (!g.activeSelf()) return;
-  if (Usable(&g)) out.push_back(&g);
-  for (Transform* c : g.transform.children()) UsableButtons(c->gameObject(), out);
-}
-
 json ButtonEntry(Engine& e, GameObject& b, ScreenReport::Scale s) {
   json j;
   j["name"] = b.name;
-  j["label"] = TextOf(Child(&b, "label"));
-  j["video"] = Shown(Child(&b, "video")) || b.name.find("Video") != std::string::npos;
+  j["label"] = LabelOf(b);
+  j["video"] = IsVideo(b);
   if (auto p = ScreenPoint(b)) j["at"] = WindowPoint(e, *p, s);
   return j;
 }

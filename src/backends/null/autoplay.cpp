@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "backends/null/headless_loop.h"
+#include "backends/null/screen_reading.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -18,6 +19,8 @@
 namespace zd {
 
 namespace {
+
+using namespace screen;
 
 constexpr int kAreas = 15;
 constexpr const char* kAreaPath = "SceneGrp/BaseZandroveGrp/mergeArea/area";
@@ -51,60 +54,11 @@ constexpr const char* kPanels[] = {
     "MyCardPanel",    "ListCardPanel",
 };
 
-bool Shown(const GameObject* g) { return g && g->activeInHierarchy() && !g->destroying(); }
-
-GameObject* Visible(Engine& e, const std::string& nameOrPath) {
-  GameObject* g = e.scene.Find(nameOrPath);
-  return Shown(g) ? g : nullptr;
-}
-
-GameObject* Child(GameObject* g, const char* name) {
-  if (!g) return nullptr;
-  Transform* t = g->transform.Find(name);
-  return t ? &t->gameObject() : nullptr;
-}
-
 std::string PathOf(const GameObject& g) {
   std::string path = g.name;
   for (const Transform* t = g.transform.parent(); t; t = t->parent())
     path = t->gameObject().name + "/" + path;
   return path;
-}
-
-bool Usable(const GameObject* g) {
-  if (!Shown(g)) return false;
-  const Button* b = g->GetComponent<Button>();
-  return b && b->interactable;
-}
-
-std::string TextOf(const GameObject* g) {
-  if (!g) return {};
-  if (const Text* t = g->GetComponent<Text>()) return t->text;
-  return {};
-}
-
-std::string LabelOf(GameObject& button) { return TextOf(Child(&button, "label")); }
-
-bool IsVideo(GameObject& button) {
-  GameObject* mark = Child(&button, "video");
-  return Shown(mark) || button.name.find("Video") != std::string::npos;
-}
-
-// The first whole number in a text ("WAVE 12" -> 12); -1 without one.
-int64_t NumberIn(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size() && !std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
-  if (i == s.size()) return -1;
-  int64_t n = 0;
-  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && n < (1LL << 40); ++i)
-    n = n * 10 + (s[i] - '0');
-  return n;
-}
-
-void UsableButtonsIn(GameObject& g, std::vector<GameObject*>& out) {
-  if (!g.activeSelf()) return;
-  if (Usable(&g)) out.push_back(&g);
-  for (Transform* c : g.transform.children()) UsableButtonsIn(c->gameObject(), out);
 }
 
 // "PlayerNear3" -> "near3", as the lines name heroes.
@@ -198,7 +152,7 @@ bool Autoplay::HandleLesson(Engine& engine) {
     GameObject* panel = Visible(engine, page);
     if (!panel) continue;
     std::vector<GameObject*> buttons;
-    UsableButtonsIn(*panel, buttons);
+    UsableButtons(*panel, buttons);
     if (!buttons.empty()) return Click(engine, *buttons.front());
   }
   return false;
@@ -217,7 +171,7 @@ bool Autoplay::HandlePanels(Engine& engine) {
       fightSeconds_ = engine.time.time - fightStart_;
     }
     std::vector<GameObject*> buttons;
-    UsableButtonsIn(*panel, buttons);
+    UsableButtons(*panel, buttons);
     if (buttons.empty()) return true;  // still coming up: look again
     auto named = [&](const char* want) -> GameObject* {
       for (GameObject* b : buttons)
