@@ -134,9 +134,8 @@ std::string CheckShape(const Json& object, const Json& shape, const std::string&
 std::string CheckRecordShape(const Json& record) {
   std::string error = CheckShape(record, ToJson(Record::Bare()), "the record");
   if (!error.empty()) return error;
+  // The counts are checked once the record is read (Check), for codes made and taken alike.
   const Json& list = record.at("heroAreaList");
-  if (list.size() > static_cast<size_t>(ProgressCode::kAreas))
-    return "the board holds " + std::to_string(list.size()) + " heroes";
   const Json entryShape = ToJson(Entry{});
   for (size_t i = 0; i < list.size(); ++i) {
     error = CheckShape(list[i], entryShape, "board entry " + std::to_string(i));
@@ -147,8 +146,6 @@ std::string CheckRecordShape(const Json& record) {
 
 std::string CheckPrefsShape(const Json& prefs) {
   if (!prefs.is_object()) return "the preferences are not an object";
-  if (prefs.size() > ProgressCode::kMaxPrefs)
-    return std::to_string(prefs.size()) + " preferences are too many";
   for (auto it = prefs.begin(); it != prefs.end(); ++it) {
     int32_t unused = 0;
     if (!it.value().is_string() && !json_fields::ReadInt32(it.value(), unused))

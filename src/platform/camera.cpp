@@ -23,10 +23,12 @@ Mat4 Camera::viewMatrix() const {
   return Mat4::View(transform().position(), transform().rotation());
 }
 
-Mat4 Camera::projectionMatrix() const {
-  if (!orthographic) return Mat4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+Mat4 Camera::projectionMatrix() const { return projectionMatrix(aspect()); }
+
+Mat4 Camera::projectionMatrix(float ratio) const {
+  if (!orthographic) return Mat4::Perspective(fieldOfView, ratio, nearClipPlane, farClipPlane);
   Mat4 m;
-  float h = orthographicSize, w = h * aspect();
+  float h = orthographicSize, w = h * ratio;
   m.At(0, 0) = 1 / w;
   m.At(1, 1) = 1 / h;
   m.At(2, 2) = 2 / (farClipPlane - nearClipPlane);

@@ -30,6 +30,8 @@ class Camera : public Behaviour {
   float aspect() const;
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix() const;
+  // The same projection for a picture of another shape (ratio = width / height).
+  Mat4 projectionMatrix(float ratio) const;
   Vec3 WorldToScreenPoint(Vec3 world) const;
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
   Vec3 WorldToViewportPoint(Vec3 world) const;

@@ -10,19 +10,6 @@ namespace zd {
 
 namespace {
 
-// The camera's projection for a picture of the given shape (not the screen's).
-Mat4 ProjectionFor(const Camera& cam, float aspect) {
-  if (!cam.orthographic)
-    return Mat4::Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
-  Mat4 m;
-  const float h = cam.orthographicSize, w = h * aspect;
-  m.At(0, 0) = 1 / w;
-  m.At(1, 1) = 1 / h;
-  m.At(2, 2) = 2 / (cam.farClipPlane - cam.nearClipPlane);
-  m.At(2, 3) = -(cam.farClipPlane + cam.nearClipPlane) / (cam.farClipPlane - cam.nearClipPlane);
-  return m;
-}
-
 // Largest side of a camera picture's texture, in pixels.
 constexpr int kMaxViewSide = 2048;
 
@@ -78,7 +65,7 @@ void FrameBuilder::BuildCameraView(const Engine& engine) {
   cameraViewWidth_ = std::clamp(request.width, 1, kMaxViewSide);
   cameraViewHeight_ = std::clamp(request.height, 1, kMaxViewSide);
   const float aspect = static_cast<float>(cameraViewWidth_) / static_cast<float>(cameraViewHeight_);
-  const Mat4 projection = ProjectionFor(cam, aspect);
+  const Mat4 projection = cam.projectionMatrix(aspect);
   const Quat rot = cam.transform().rotation();
   cameraView_.present = true;
   cameraView_.viewProjection = projection * cam.viewMatrix();

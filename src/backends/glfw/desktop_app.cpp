@@ -18,6 +18,7 @@
 #include "backends/null/ui_script_resolver.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/frame_pacer.h"
 #include "platform/log.h"
 
 #ifdef ZANDROVE_HAVE_OPENAL
@@ -162,15 +163,6 @@ void DesktopApp::ReportStats(const char* mode, int width, int height) const {
   Log::Info(line);
 }
 
-namespace {
-// The game runs in frames of 1/60 s whatever the display's pace: parts of it move a fixed
-// step per frame, as it was tuned, so a slow machine must not play a different game. A
-// pass of the loop runs the frames its time covers, at most kMaxFramesPerTick (slower than
-// that, the game slows down), and draws once.
-constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr int kMaxFramesPerTick = 8;
-}  // namespace
-
 int DesktopApp::RunWindow(const AppOptions& options, std::optional<Script> script,
                           std::ostream& out, std::ostream& err) {
   // `click WIDGET` finds widgets as in a headless run (which registers this itself).
@@ -185,22 +177,19 @@ int DesktopApp::RunWindow(const AppOptions& options, std::optional<Script> scrip
   int64_t frames = 0;
   ScreenReport report;
   auto last = SteadyClock::now();
-  double owed = 0;  // real time not yet played
+  FramePacer pacer;
   while (!window_->shouldClose() && !engine_.quitRequested()) {
     if (options.frames && frames >= *options.frames) break;
     window_->PollEvents();
     if (window_->iconified()) {
       window_->WaitEvents();
       last = SteadyClock::now();  // the time away is not game time
-      owed = 0;
+      pacer.Reset();
       continue;
     }
     const auto start = SteadyClock::now();
-    owed = std::min(owed + std::chrono::duration<double>(start - last).count(),
-                    kMaxFramesPerTick * kFrameSeconds);
+    const int due = pacer.Due(std::chrono::duration<double>(start - last).count());
     last = start;
-    const int due = static_cast<int>(owed / kFrameSeconds);
-    owed -= due * kFrameSeconds;
     for (int i = 0; i < due && !engine_.quitRequested(); ++i) {
       if (options.frames && frames >= *options.frames) break;
       if (runner) {
@@ -208,7 +197,7 @@ int DesktopApp::RunWindow(const AppOptions& options, std::optional<Script> scrip
         if (runner->error()) break;
       }
       drawThisFrame_ = i == due - 1;
-      engine_.Frame(kFrameSeconds);
+      engine_.Frame(FramePacer::kFrameSeconds);
       ++frames;
     }
     if (runner && runner->error()) break;

@@ -23,13 +23,6 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 WebApp* current = nullptr;
 
-// The game runs in frames of 1/60 s whatever the display's pace: parts of it move a fixed
-// step per frame, as it was tuned, so a slow phone must not play a different game. A
-// browser frame runs the game frames its time covers, at most kMaxFramesPerTick (slower
-// than that, the game slows down), and draws once.
-constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr int kMaxFramesPerTick = 8;
-
 }  // namespace
 
 WebApp::WebApp(Engine& engine) : engine_(engine) {
@@ -216,14 +209,12 @@ void WebApp::Frame() {
   }
   UpdateCanvasSize();
   const double now = emscripten_get_now();
-  owed_ = std::min(owed_ + (now - last_) / 1000.0, kMaxFramesPerTick * kFrameSeconds);
+  const int frames = pacer_.Due((now - last_) / 1000.0);
   last_ = now;
-  const int frames = static_cast<int>(owed_ / kFrameSeconds);
-  owed_ -= frames * kFrameSeconds;
   for (int i = 0; i < frames && !engine_.quitRequested(); ++i) {
     drawThisFrame_ = i == frames - 1;
     if (runner_ && !runner_->error() && !runner_->finished()) runner_->Step(engine_);
-    engine_.Frame(kFrameSeconds);
+    engine_.Frame(FramePacer::kFrameSeconds);
   }
 }
 
@@ -237,7 +228,7 @@ void WebApp::SetHidden(bool hidden) {
     emscripten_pause_main_loop();
   } else {
     last_ = emscripten_get_now();  // the time away is not game time
-    owed_ = 0;
+    pacer_.Reset();
     emscripten_resume_main_loop();
   }
 }

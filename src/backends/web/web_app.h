@@ -11,6 +11,7 @@
 #include <string>
 
 #include "backends/null/script.h"
+#include "platform/frame_pacer.h"
 
 namespace zd {
 
@@ -51,7 +52,7 @@ class WebApp {
   int context_ = 0;
   int width_ = 0, height_ = 0;
   double last_ = 0;
-  double owed_ = 0;  // game time the browser frames have passed but not yet played
+  FramePacer pacer_;
   bool drawThisFrame_ = true;
   bool hidden_ = false;
   bool contextLost_ = false;
