@@ -321,19 +321,20 @@ constexpr float kClickLufs = -19;
 // under the effects in play.
 constexpr float kMusicLufs = -17;
 
+// A short wooden tick: its body rings a little so a click this short is still heard.
 SynthPatch Click() {
-  SynthPatch p{"click", 0.05, 11, {}};
+  SynthPatch p{"click", 0.06, 11, {}};
   p.loudness = kClickLufs;
-  SynthNote tick = Tone(0, 0.035, Wave::Triangle, 2400, 0.5f);
-  tick.endFrequency = 1600;
+  SynthNote tick = Tone(0, 0.03, Wave::Triangle, 2400, 0.35f);
+  tick.endFrequency = 1800;
   tick.attack = 0.0008f;
-  tick.decay = 90;
+  tick.decay = 80;
   tick.release = 0.01f;
-  SynthNote body = Tone(0, 0.045, Wave::Sine, 900, 0.3f);
-  body.endFrequency = 650;
+  SynthNote body = Tone(0, 0.058, Wave::Sine, 1100, 0.5f);
+  body.endFrequency = 800;
   body.attack = 0.001f;
-  body.decay = 70;
-  body.release = 0.015f;
+  body.decay = 35;
+  body.release = 0.02f;
   p.notes = {tick, body};
   return p;
 }
