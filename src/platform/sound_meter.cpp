@@ -92,6 +92,60 @@ void Fft(std::vector<std::complex<double>>& a) {
   }
 }
 
+// Energy of the K-weighted sound per `step` samples, whole steps only; `rest` gets the
+// energy after the last. Each filter must run sample after sample, so a long sound is
+// taken as four stretches side by side (the processor works on them at once), each begun
+// half a second early: by its own start the filters have forgotten where they began.
+std::vector<double> StepEnergies(const std::vector<float>& x, int rate, size_t step, double& rest) {
+  constexpr size_t kLanes = 4;
+  const size_t steps = x.size() / step;
+  const size_t warm = static_cast<size_t>(rate) / 2;
+  std::vector<double> out;
+  out.reserve(steps);
+  rest = 0;
+  if (steps < kLanes * 20) {
+    Biquad shelf, highPass;
+    KWeighting(rate, shelf, highPass);
+    double sum = 0;
+    size_t inStep = 0;
+    for (float v : x) {
+      const double y = highPass.Step(shelf.Step(v));
+      sum += y * y;
+      if (++inStep == step) {
+        out.push_back(sum);
+        sum = 0;
+        inStep = 0;
+      }
+    }
+    rest = sum;
+    return out;
+  }
+  const size_t perLane = (steps + kLanes - 1) / kLanes;  // steps; the last lane has fewer
+  Biquad shelf[kLanes], highPass[kLanes];
+  for (size_t l = 0; l < kLanes; ++l) KWeighting(rate, shelf[l], highPass[l]);
+  std::vector<double> lanes(kLanes * perLane, 0.0);
+  double sum[kLanes] = {};
+  for (size_t i = 0; i < warm + perLane * step; ++i) {
+    for (size_t l = 0; l < kLanes; ++l) {
+      // Before the sound and past its last whole step the lanes read silence.
+      const size_t start = l * perLane * step;
+      const size_t at = start + i;
+      const float v = at >= warm && at - warm < steps * step ? x[at - warm] : 0.0f;
+      const double y = highPass[l].Step(shelf[l].Step(v));
+      if (i >= warm) sum[l] += y * y;
+    }
+    if (i >= warm && (i - warm + 1) % step == 0) {
+      const size_t k = (i - warm + 1) / step - 1;
+      for (size_t l = 0; l < kLanes; ++l) {
+        lanes[l * perLane + k] = sum[l];
+        sum[l] = 0;
+      }
+    }
+  }
+  out.assign(lanes.begin(), lanes.begin() + static_cast<std::ptrdiff_t>(steps));
+  return out;
+}
+
 }  // namespace
 
 double SoundMeter::PeakDb(const std::vector<float>& samples) {
@@ -102,22 +156,10 @@ double SoundMeter::PeakDb(const std::vector<float>& samples) {
 
 double SoundMeter::Loudness(const std::vector<float>& samples, int rate) {
   if (samples.empty() || rate <= 0) return kSilence;
-  Biquad shelf, highPass;
-  KWeighting(rate, shelf, highPass);
   // Energy per 100 ms step; a block is four steps.
   const size_t step = static_cast<size_t>(rate) / 10;
-  std::vector<double> steps;
   double sum = 0;
-  size_t inStep = 0;
-  for (float s : samples) {
-    const double y = highPass.Step(shelf.Step(s));
-    sum += y * y;
-    if (++inStep == step) {
-      steps.push_back(sum);
-      sum = 0;
-      inStep = 0;
-    }
-  }
+  const std::vector<double> steps = StepEnergies(samples, rate, step, sum);
   std::vector<double> blocks;  // mean squares
   if (steps.size() < 4) {
     double all = sum;
