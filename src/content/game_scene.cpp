@@ -1,6 +1,8 @@
 #include "content/game_scene.h"
 
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "combat/stg3d_time.h"
 #include "content/board_content.h"
@@ -9,6 +11,7 @@
 #include "content/hud_builder.h"
 #include "content/looks/world_looks.h"
 #include "content/meta_panels.h"
+#include "content/sound_levels.h"
 #include "content/ui_widgets.h"
 #include "platform/audio.h"
 #include "platform/audio_source.h"
@@ -123,27 +126,31 @@ void BuildSpawnPoints(zd::Scene& scene, zd::GameObject* sceneGrp, game::idleHero
     Child(scene, le, "pos" + std::to_string(i), s.listPosEnemyLe[i]);
 }
 
-zd::Handle<zd::AudioSource> Source(zd::Scene& scene, zd::GameObject* parent, const char* name,
-                                   const char* clip, float volume = 1) {
-  zd::GameObject* g = Child(scene, parent, name);
+zd::Handle<zd::AudioSource> Source(zd::Scene& scene, zd::GameObject* parent,
+                                   const SoundLevel& level) {
+  zd::GameObject* g = Child(scene, parent, level.source);
   auto* source = g->AddComponent<zd::AudioSource>();
-  source->clip = zd::Audio::clips().Find(clip);
-  source->SetVolume(volume);
+  source->clip = zd::Audio::clips().Find(level.clip);
+  source->SetVolume(level.volume);
   return source;
 }
 
 void BuildSoundManager(zd::Scene& scene) {
   zd::GameObject* g = scene.CreateObject("SoundManager");
   auto* sound = g->AddComponent<game::SoundManager>();
-  sound->Click_Audio = Source(scene, g, "Click_Audio", "click");
-  sound->Win_Audio = Source(scene, g, "Win_Audio", "win");
-  sound->Lose_Audio = Source(scene, g, "Lose_Audio", "lose");
-  sound->MergePlayer_Audio = Source(scene, g, "MergePlayer_Audio", "merge");
-  sound->Attack_Audio = Source(scene, g, "Attack_Audio", "hit", 0.6f);
-  sound->TriggerEnemy_Audio = Source(scene, g, "TriggerEnemy_Audio", "hit");
-  sound->GunShoot_Audio = Source(scene, g, "GunShoot_Audio", "shot");
-  sound->ReloadingBullet_Audio = Source(scene, g, "ReloadingBullet_Audio", "reload");
-  sound->Exploin_Audio = Source(scene, g, "Exploin_Audio", "explosion");
+  const std::pair<const char*, zd::Handle<zd::AudioSource> game::SoundManager::*> fields[] = {
+      {"Click_Audio", &game::SoundManager::Click_Audio},
+      {"Win_Audio", &game::SoundManager::Win_Audio},
+      {"Lose_Audio", &game::SoundManager::Lose_Audio},
+      {"MergePlayer_Audio", &game::SoundManager::MergePlayer_Audio},
+      {"Attack_Audio", &game::SoundManager::Attack_Audio},
+      {"TriggerEnemy_Audio", &game::SoundManager::TriggerEnemy_Audio},
+      {"GunShoot_Audio", &game::SoundManager::GunShoot_Audio},
+      {"ReloadingBullet_Audio", &game::SoundManager::ReloadingBullet_Audio},
+      {"Exploin_Audio", &game::SoundManager::Exploin_Audio}};
+  for (const SoundLevel& level : kSoundLevels)
+    for (const auto& [name, field] : fields)
+      if (std::string_view(name) == level.source) sound->*field = Source(scene, g, level);
 }
 
 void ApplyTuning(game::idleHeroGameManager& s, const SceneTuning& t, bool isBonus) {
@@ -247,7 +254,7 @@ void BuildGameScene(zd::Scene& scene, const SceneTuning& t, const MetaTuning& me
   auto* bgm = music->AddComponent<zd::AudioSource>();
   bgm->clip = zd::Audio::clips().Find("music");
   bgm->loop = true;
-  bgm->SetVolume(0.5f);
+  bgm->SetVolume(kMusicVolume);
   session->bgmController = bgm;
 
   BuildSoundManager(scene);

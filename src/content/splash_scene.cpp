@@ -1,5 +1,6 @@
 #include "content/splash_scene.h"
 
+#include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/ui/canvas.h"
@@ -11,6 +12,24 @@
 #include "services/splash_control.h"
 
 namespace content {
+
+namespace {
+
+// Synthesizes the game's sounds behind the splash picture once it is on screen (the
+// second frame), so the first game scene does not wait for them.
+class SoundWarmUp : public zd::Behaviour {
+ public:
+  void Update() override {
+    if (++frames_ < 2) return;
+    zd::Audio::clips();
+    SetEnabled(false);
+  }
+
+ private:
+  int frames_ = 0;
+};
+
+}  // namespace
 
 void RegisterSplashScene(zd::Engine& engine, zd::PrefStore& prefs,
                          std::function<void(zd::Scene&)> addServices) {
@@ -36,6 +55,7 @@ void RegisterSplashScene(zd::Engine& engine, zd::PrefStore& prefs,
     text->color = zd::Color(1, 0.85f, 0.3f);
 
     scene.CreateObject("SplashControl")->AddComponent<game::SplashControl>()->prefStore = store;
+    scene.CreateObject("SoundWarmUp")->AddComponent<SoundWarmUp>();
     // Kept across scene loads: the suite starts (and logs its login) once a run, and the
     // back key quits from every scene.
     zd::GameObject* analytics = scene.CreateObject("AnalyticsControl");

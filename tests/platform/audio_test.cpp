@@ -275,14 +275,14 @@ TEST(AudioBackendLifetime, ABackendThatGoesAwayUninstallsItself) {
 // [SECTION] synthesized clips
 
 TEST(Synth, EveryGameClipIsNonEmptyBoundedAndAudible) {
-  ASSERT_EQ(Synth::ClipNames().size(), 10u);
+  ASSERT_EQ(Synth::ClipNames().size(), 11u);
   for (const std::string& name : Synth::ClipNames()) {
     SCOPED_TRACE(name);
     auto clip = Synth::Make(name);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), name);
     EXPECT_GT(clip->length(), 0.03);
-    EXPECT_LT(clip->length(), 10);
+    EXPECT_LT(clip->length(), name == "music" ? 60 : 10);
     float peak = 0;
     for (float s : clip->samples()) {
       ASSERT_TRUE(std::isfinite(s));

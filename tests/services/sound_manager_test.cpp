@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "backends/null/null_audio.h"
 #include "platform/audio.h"
 #include "platform/audio_source.h"
+#include "platform/sound_meter.h"
 #include "session/game_scene_fixture.h"
 
 namespace game {
@@ -87,6 +90,34 @@ TEST_F(SoundTest, TheGunShotIsSilentAndTheReloadStopsOnTheResult) {
   ASSERT_TRUE(sound().ReloadingBullet_Audio->isPlaying());
   session().showLevelResult(false);
   EXPECT_FALSE(sound().ReloadingBullet_Audio->isPlaying());
+}
+
+// What the player hears of a source: its clip's loudness through the source's volume.
+double HeardLufs(const zd::AudioSource& source) {
+  return zd::SoundMeter::Loudness(source.clip->samples(), source.clip->sampleRate()) +
+         20 * std::log10(static_cast<double>(source.volume()));
+}
+
+TEST_F(SoundTest, TheEffectsSitTogetherTheClickUnderThemAndTheMusicLower) {
+  Load();
+  double quietest = 0, loudest = zd::SoundMeter::kSilence, click = 0;
+  for (const Effect& e : kEffects) {
+    if (e.source == &SoundManager::GunShoot_Audio) continue;  // silent on every shot
+    ASSERT_TRUE(source(e).clip) << e.name;
+    const double heard = HeardLufs(source(e));
+    if (e.source == &SoundManager::Click_Audio) {
+      click = heard;
+      continue;
+    }
+    quietest = std::min(quietest, heard);
+    loudest = std::max(loudest, heard);
+  }
+  EXPECT_LE(loudest - quietest, 3.0);
+  EXPECT_GT(quietest, -20.0);  // and loud enough to be heard on a phone
+  EXPECT_LT(click, quietest - 1);
+  EXPECT_GT(click, quietest - 6);
+  ASSERT_TRUE(session().bgmController && session().bgmController->clip);
+  EXPECT_LT(HeardLufs(*session().bgmController), quietest - 3);
 }
 
 TEST_F(SoundTest, TheFirstManagerStaysTheOneInLaterScenes) {

@@ -19,6 +19,8 @@ class OpenAlBackend : public AudioBackend {
  public:
   // At most this many sounds at once; a sound beyond it is skipped.
   static constexpr size_t kMaxVoices = 32;
+  // At most this many fades of cut sounds at once; a cut beyond it is not faded.
+  static constexpr size_t kMaxFades = 8;
 
   OpenAlBackend() = default;
   ~OpenAlBackend() override;
@@ -45,6 +47,13 @@ class OpenAlBackend : public AudioBackend {
     VoiceId id;
     unsigned source;
     bool paused;
+    std::shared_ptr<const AudioClip> clip;
+    bool loop;
+  };
+  // A cut sound's last few milliseconds, faded, on a source and buffer of its own.
+  struct Fade {
+    unsigned source;
+    unsigned buffer;
   };
   struct ClipBuffer {
     std::shared_ptr<const AudioClip> clip;  // keeps the key's clip alive
@@ -52,19 +61,27 @@ class OpenAlBackend : public AudioBackend {
   };
   Voice* Find(VoiceId id);
   unsigned BufferFor(const std::shared_ptr<const AudioClip>& clip);
-  // Frees the sources of voices that played to their end.
+  // Frees the sources of voices and fades that played to their end.
   void Reap();
+  unsigned TakeSource();
+  // Plays the voice's next samples under a fade, to stand in for it once it is cut.
+  void StartFade(const Voice& v);
   void Apply(const Voice& v);
   void Release(size_t index);
 
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
   std::vector<Voice> voices_;
+  std::vector<Fade> fades_;
   std::vector<unsigned> freeSources_;
   std::unordered_map<const AudioClip*, ClipBuffer> buffers_;
   VoiceId nextId_ = 1;
   bool paused_ = false;
   bool suspended_ = false;
+  // Holds and applies the mixer's updates together (AL_SOFT_deferred_updates), so a cut
+  // and its fade start in the same mix; null where the extension is missing.
+  void (*deferUpdates_)() = nullptr;
+  void (*processUpdates_)() = nullptr;
 };
 
 }  // namespace zd
