@@ -16,7 +16,7 @@
 namespace content {
 
 void RegisterContent(zd::Engine& engine, const ContentOptions& options) {
-  if (!options.dataDir.empty()) game::GameStores::Install(options.dataDir);
+  if (!options.dataDir.empty()) game::GameStores::Install(options.dataDir, &engine.clock);
   const nlohmann::json root = LoadTuningJson(options.tuningFile);
   SceneTuning tuning = SceneTuning::FromJson(root);
   RegisterGameTemplates(engine, tuning);

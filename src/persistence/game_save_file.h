@@ -27,6 +27,12 @@ class GameSaveFile {
     bool isNewGame = false;
     // True when a file was there but held no readable record; it was kept aside.
     bool recoveredFromDamage = false;
+    // True when the file, or a copy of it, was kept aside: no record was readable, or a
+    // property could not be read as itself, or the record was mended (RecordRules).
+    bool keptAside = false;
+    // The copy kept of a record that loaded only in part or mended; empty otherwise (or
+    // when the copy failed, logged).
+    std::filesystem::path keptCopy;
   };
 
   // `store` must be the store named kSaveFileName; the clock gives the time stamps.

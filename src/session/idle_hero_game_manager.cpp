@@ -250,6 +250,7 @@ void idleHeroGameManager::ShowShotTutorial() {
 void idleHeroGameManager::loadGame() {
   GameSaveFile file(GameStores::Get().saveStore(), zd::Engine::Get().clock);
   GameSaveFile::LoadResult loaded = file.Load();
+  if (loaded.keptAside) GameStores::Get().health().KeptAside(StoreHealth::Store::Save);
   if (loaded.isNewGame) {
     // The file said why (missing, or damaged and kept aside); a new record starts.
     creatGameData();
@@ -280,6 +281,7 @@ bool idleHeroGameManager::saveGame() {
   bool saved = file.Save(gameStutasData.get(), haveGotOfflineGoldNow);
   gameCurrentTimeStr = file.gameCurrentTimeStr;
   if (!saved) zd::Log::Error("session: the save record could not be written to " + gameDataFile);
+  GameStores::Get().SaveMoment(saved);
   return saved;
 }
 
