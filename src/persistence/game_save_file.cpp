@@ -18,8 +18,18 @@ namespace fs = std::filesystem;
 GameSaveFile::GameSaveFile(zd::SaveStore& store, const zd::Clock& clock)
     : gameDataFile(store.FilePath().filename().string()), store_(store), clock_(clock) {}
 
-GameSaveFile::LoadResult GameSaveFile::Load() {
+GameSaveFile::LoadResult GameSaveFile::Load(bool lastSaveFailed) {
   LoadResult result;
+  if (lastSaveFailed) {
+    // The disk holds an older record than the one the last save could not write.
+    if (std::optional<nlohmann::ordered_json> kept = store_.Read(gameDataTag))
+      if (std::optional<gameSaveData> holder = HolderFromJson(*kept)) {
+        zd::Log::Info("the last save did not reach " + gameDataFile +
+                      "; the game goes on with the record it kept");
+        result.holder = std::move(*holder);
+        return result;
+      }
+  }
   std::error_code ec;
   bool wasThere = fs::exists(fs::symlink_status(store_.FilePath(), ec));
   // Read afresh: a new scene must see the disk, not an earlier scene's memory.

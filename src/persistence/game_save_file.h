@@ -41,7 +41,9 @@ class GameSaveFile {
   // Reads the record, or starts a new game when there is none. A file that exists but
   // holds no readable record (not JSON, no key, the key or "gameData" not an object) is
   // moved aside, logged as an error, and a new game starts: the game always starts.
-  LoadResult Load();
+  // With `lastSaveFailed` the record of that save, still in the store's memory, is the
+  // one loaded: the file on disk is older.
+  LoadResult Load(bool lastSaveFailed = false);
 
   // Writes the holder under the key and commits. The first save (empty currGameOffTime),
   // and every save while `haveGotOfflineGoldNow` is set, stamps currGameOffTime. Returns

@@ -249,7 +249,8 @@ void idleHeroGameManager::ShowShotTutorial() {
 
 void idleHeroGameManager::loadGame() {
   GameSaveFile file(GameStores::Get().saveStore(), zd::Engine::Get().clock);
-  GameSaveFile::LoadResult loaded = file.Load();
+  GameSaveFile::LoadResult loaded =
+      file.Load(GameStores::Get().health().Failing(StoreHealth::Store::Save));
   if (loaded.keptAside) GameStores::Get().health().KeptAside(StoreHealth::Store::Save);
   if (loaded.isNewGame) {
     // The file said why (missing, or damaged and kept aside); a new record starts.
