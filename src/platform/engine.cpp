@@ -27,6 +27,14 @@ Engine::~Engine() {
 }
 
 void Engine::Frame(double dt) {
+  // A scene asked for last frame loads here, so its objects start and update before it is
+  // first drawn (drawn at the end of the frame that asked, it would show its templates'
+  // values for a frame).
+  if (!pendingScene_.empty()) {
+    std::string name;
+    name.swap(pendingScene_);
+    LoadSceneNow(name);
+  }
   mainThread.Drain();
   input.BeginFrame();
 
@@ -62,11 +70,6 @@ void Engine::Frame(double dt) {
   tweens.Tick(time.deltaTime, unscaled);
   scene.FlushDestroyed();
 
-  if (!pendingScene_.empty()) {
-    std::string name;
-    name.swap(pendingScene_);
-    LoadSceneNow(name);
-  }
   if (onRender) onRender();
   clock.Advance(unscaled);
   ++time.frameCount;

@@ -1,10 +1,10 @@
 // The engine: one scene, its clocks and services, and the frame loop. One instance at a
 // time; game code reaches it through Engine::Get().
 //
-// Each frame: service callbacks -> input -> fixed steps (FixedUpdate, fixed-step systems
-// such as physics and its contact events) -> pre-update systems (UI pointer routing) ->
-// Start -> Update -> LateUpdate -> delayed calls
-// and sequences -> tweens -> deferred destroys -> deferred scene load -> render.
+// Each frame: the scene load asked for last frame -> service callbacks -> input -> fixed
+// steps (FixedUpdate, fixed-step systems such as physics and its contact events) ->
+// pre-update systems (UI pointer routing) -> Start -> Update -> LateUpdate -> delayed calls
+// and sequences -> tweens -> deferred destroys -> render.
 #pragma once
 
 #include <functional>
@@ -67,7 +67,7 @@ class Engine {
   void Destroy(GameObject* object, float delay = 0);
   void Destroy(Component* component) { scene.Destroy(component); }
 
-  // Deferred to the end of the frame.
+  // Deferred to the start of the next frame.
   void LoadScene(std::string name);
   // Loads now (start-up, tests).
   bool LoadSceneNow(std::string_view name);

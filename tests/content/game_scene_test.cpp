@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "combat/idle_hunt_monster_controller.h"
 #include "content/game_templates.h"
 #include "content/sandbox_scene.h"
+#include "persistence/pref_keys.h"
 #include "platform/audio_source.h"
 #include "platform/log.h"
 #include "platform/model.h"
@@ -348,6 +350,27 @@ TEST_F(ContentTest, AHeadlessRunStartsTheGameAndSavesOnQuit) {
   EXPECT_TRUE(engine->quitDone());
   ExpectFirstStartRecord(SavePath());
   EXPECT_TRUE(fs::exists(folder / "preferences.json"));
+}
+
+// The splash hands over to the game scene, which must not be drawn before its objects have
+// started: the first drawn menu shows the saved wave, never the template's "WAVE 1".
+TEST_F(ContentTest, TheFirstDrawnMenuShowsTheSavedWave) {
+  Register();
+  prefs().SetInt(game::PrefKeys::Tutorial1, 3);
+  game::gameSaveData::gameSaveStatus saved;
+  saved.gameLevel = 2;
+  WriteRecord(saved);
+  ASSERT_TRUE(engine->LoadSceneNow(StartScene()));
+  std::optional<std::string> firstDrawn;
+  engine->onRender = [&] {
+    zd::GameObject* label = engine->scene.Find("canvasGrp/mainMunGrp/StageCounter/LvelNum");
+    if (firstDrawn || !label || !label->activeInHierarchy()) return;
+    if (const auto* text = label->GetComponent<zd::Text>()) firstDrawn = text->text;
+  };
+  for (int i = 0; i < 600 && !firstDrawn; ++i) engine->Frame(kFrame);
+  engine->onRender = nullptr;
+  ASSERT_TRUE(firstDrawn) << "the menu was never drawn";
+  EXPECT_EQ(*firstDrawn, game::UIController::kWavePrefix + std::string("2"));
 }
 
 TEST_F(ContentTest, TheBinaryRunsTheGameHeadlessAndSavesOnQuit) {

@@ -182,7 +182,7 @@ TEST_F(CardsTest, TheFirstBonusOfferIsFreeAndLaterOnesNeedAVideo) {
     EXPECT_EQ(panel->listBtnBonus[0]->activeSelf(), offer == 1);
     EXPECT_EQ(panel->listBtnBonus[1]->activeSelf(), offer != 1);
     ASSERT_TRUE(Click(ui().BonusLevelPanel, offer == 1 ? "box/PlayFree_Btn" : "box/PlayVideo_Btn"));
-    Frames(1);
+    Frames(2);  // asked in one frame, loaded at the start of the next
     EXPECT_EQ(bonusLoads, offer);
     EXPECT_EQ(engine->activeSceneName(), BonusLvPanel::kBonusScene);
   }

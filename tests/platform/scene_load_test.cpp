@@ -1,4 +1,5 @@
-// Loading scenes: deferred to the end of the frame, keeping only objects marked to survive.
+// Loading scenes: deferred to the start of the next frame, keeping only objects marked to
+// survive.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -89,7 +90,7 @@ TEST_F(SceneLoad, LoadNowReplacesAllButTheSurvivors) {
   EXPECT_EQ(engine.scene.ObjectCount(), 3u);
 }
 
-TEST_F(SceneLoad, LoadIsDeferredToTheEndOfTheFrame) {
+TEST_F(SceneLoad, LoadIsDeferredToTheStartOfTheNextFrame) {
   ASSERT_TRUE(engine.LoadSceneNow("first"));
   Step();
   Take();
@@ -101,16 +102,26 @@ TEST_F(SceneLoad, LoadIsDeferredToTheEndOfTheFrame) {
     stillThere = engine.scene.Find("plain") != nullptr && engine.activeSceneName() == "first";
     plain->onUpdate = nullptr;
   };
+  // What is drawn: the old scene in the frame that asked, then the new one only after its
+  // objects have had their first update.
+  Strings drawn;
+  engine.onRender = [&] {
+    log.push_back("render");
+    drawn.push_back(engine.activeSceneName());
+  };
   Step();
   EXPECT_TRUE(stillThere);
-  // The rest of the frame ran over the old scene, then it was swapped.
+  EXPECT_FALSE(plainHandle.IsNone());
   EXPECT_EQ(Take(), (Strings{"keeper.LateUpdate", "keeperChild.LateUpdate", "plain.LateUpdate",
-                             "plainChild.LateUpdate", "plainChild.OnDestroy", "plain.OnDestroy",
-                             "fresh.Awake"}));
+                             "plainChild.LateUpdate", "render"}));
+  Step();
+  EXPECT_EQ(Take(),
+            (Strings{"plainChild.OnDestroy", "plain.OnDestroy", "fresh.Awake", "keeper.LateUpdate",
+                     "keeperChild.LateUpdate", "fresh.LateUpdate", "render"}));
   EXPECT_TRUE(plainHandle.IsNone());
   EXPECT_EQ(engine.activeSceneName(), "second");
-  Step();
-  EXPECT_EQ(Take(), (Strings{"keeper.LateUpdate", "keeperChild.LateUpdate", "fresh.LateUpdate"}));
+  EXPECT_EQ(drawn, (Strings{"first", "second"}));
+  engine.onRender = nullptr;
 }
 
 // Loading at once from inside Update (start-up code, tests) must leave the pass in progress

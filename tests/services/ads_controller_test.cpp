@@ -246,7 +246,7 @@ TEST_F(AdsControllerTest, TheBonusRewardLoadsTheBonusScene) {
   engine->scenes.Register(AdsController::kBonusScene, [&built](zd::Scene&) { ++built; });
   Start(false);
   AdsController::RequestRewardedVideo(TYPEREWARDVIDEO::BONUS_LEVEL);
-  Frames(1);
+  Frames(2);  // the reward asks for the scene, the next frame loads it
   EXPECT_EQ(built, 1);
   EXPECT_EQ(engine->activeSceneName(), AdsController::kBonusScene);
   // The controller came along.

@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  distinctColours, Finger, launch, openGame, query, serve, settledObject, settledWidget,
-  storedFile, tapToStart, waitForManager, waitForQuery, widgetPoint,
+  distinctColours, Finger, launch, nextFrames, openGame, query, serve, settledObject,
+  settledWidget, storedFile, tapToStart, waitForManager, waitForQuery, widgetPoint,
 } from './harness.mjs';
 
 let browser, server, url;
@@ -133,7 +133,8 @@ test('a hidden page stops its frames, saves to IndexedDB and plays on when shown
   const frame = () => page.evaluate(() => window.Module.zdDump().frame);
   await setHidden(true);
   const hiddenAt = await frame();
-  await page.waitForTimeout(500);
+  // Thirty frames of the page, in which a running game would have played thirty of its own.
+  await nextFrames(page, 30);
   assert.equal(await frame(), hiddenAt, 'no frames while hidden');
   await page.evaluate(() => window.Module.zdSyncNow());
   await setHidden(false);

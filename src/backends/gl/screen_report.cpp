@@ -82,6 +82,8 @@ json ScreenReport::Describe(Engine& e, Scale s) {
   const bool menu = Visible(e, "Battle_Btn") != nullptr;
   const bool fight = Visible(e, "canvasGrp/gamestateGrp") != nullptr;
   j["screen"] = menu ? "menu" : fight ? "fight" : "other";
+  // Whether the game has seen the finger down: a driver waits for it before it lifts.
+  j["pointer"] = e.input.GetMouseButton(0) ? "down" : "up";
   j["coins"] = NumberIn(TextOf(e.scene.Find("canvasGrp/coinTxtGrp/moneyNum")));
   j["wave"] = NumberIn(TextOf(e.scene.Find("canvasGrp/mainMunGrp/StageCounter/LvelNum")));
 
