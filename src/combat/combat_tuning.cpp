@@ -8,12 +8,16 @@
 namespace game {
 
 CombatTuning CombatTuning::FromJson(const nlohmann::json& root) {
-  CombatTuning t;
+  return FromJson(root, CombatTuning{});
+}
+
+CombatTuning CombatTuning::FromJson(const nlohmann::json& root, const CombatTuning& base) {
+  CombatTuning t = base;
   if (!root.is_object()) return t;
   auto section = root.find("combat");
   if (section == root.end()) return t;
   if (!section->is_object()) {
-    zd::Log::Error("tuning: \"combat\" is not an object; the defaults are kept");
+    zd::Log::Error("tuning: \"combat\" is not an object; the built-in values are kept");
     return t;
   }
   struct Field {
@@ -36,7 +40,7 @@ CombatTuning CombatTuning::FromJson(const nlohmann::json& root) {
       *f.value = v;
     else
       zd::Log::Error(std::string("tuning: combat.") + f.name +
-                     " is not a positive number; the default is kept");
+                     " is not a positive number; the built-in value is kept");
   }
   return t;
 }

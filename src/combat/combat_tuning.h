@@ -25,6 +25,8 @@ struct CombatTuning {
   // Starts from the defaults and takes every well-formed value of root["combat"]; a value
   // of the wrong form is logged and the default kept.
   static CombatTuning FromJson(const nlohmann::json& root);
+  // The same over `base` instead of the defaults: what `root` lacks or is refused is base's.
+  static CombatTuning FromJson(const nlohmann::json& root, const CombatTuning& base);
 };
 
 }  // namespace game

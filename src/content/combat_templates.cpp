@@ -263,7 +263,7 @@ void RegisterCombatTemplates(zd::Engine& engine) {
 }
 
 void RegisterCombatTemplates(zd::Engine& engine, const nlohmann::json& tuningRoot) {
-  const game::CombatTuning tuning = game::CombatTuning::FromJson(tuningRoot);
+  const game::CombatTuning tuning = TuningOver<game::CombatTuning>(tuningRoot);
   auto& prefabs = engine.prefabs;
 
   prefabs.Register(kSpearPath, [](Scene& s, Transform* p) {

@@ -16,13 +16,13 @@
 namespace content {
 
 void RegisterContent(zd::Engine& engine, const ContentOptions& options) {
-  if (!options.dataDir.empty()) game::GameStores::Install(options.dataDir);
+  if (!options.dataDir.empty()) game::GameStores::Install(options.dataDir, &engine.clock);
   const nlohmann::json root = LoadTuningJson(options.tuningFile);
-  SceneTuning tuning = SceneTuning::FromJson(root);
+  SceneTuning tuning = TuningOver<SceneTuning>(root);
   RegisterGameTemplates(engine, tuning);
   RegisterCombatTemplates(engine, root);
-  AddCombatToGameTemplates(engine, game::CombatTuning::FromJson(root));
-  const MetaTuning meta = MetaTuning::FromJson(root);
+  AddCombatToGameTemplates(engine, TuningOver<game::CombatTuning>(root));
+  const MetaTuning meta = TuningOver<MetaTuning>(root);
   RegisterMetaTemplates(engine, meta);
   RegisterGameScenes(engine, tuning, meta);
   RegisterSandboxScene(engine);

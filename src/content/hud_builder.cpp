@@ -4,6 +4,7 @@
 
 #include "combat/freeze_all_enemies.h"
 #include "content/combat_templates.h"
+#include "content/store_notice_content.h"
 #include "content/ui_widgets.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
@@ -602,6 +603,7 @@ void FinishHud(zd::Scene& scene, game::UIController& ui) {
   AddStandIn(scene, canvas, ui, &UI::UnlockGunPanel, "UnlockGunPanel", "NEW GUN", nullptr, true);
   // Messages are shown over any panel.
   if (ui.AlertPanel) ui.AlertPanel->transform.SetAsLastSibling();
+  BuildStoreNotice(scene, canvas);
 }
 
 }  // namespace content

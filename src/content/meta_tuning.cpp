@@ -12,7 +12,7 @@ namespace jf = game::json_fields;
 
 void Malformed(const char* key, const char* expected) {
   zd::Log::Error(std::string("tuning: meta.") + key + " is not " + expected +
-                 "; the default is kept");
+                 "; the built-in value is kept");
 }
 
 template <typename T>
@@ -51,13 +51,15 @@ bool ReadVec3(const json& v, zd::Vec3& out) {
 
 }  // namespace
 
-MetaTuning MetaTuning::FromJson(const json& root) {
-  MetaTuning t;
+MetaTuning MetaTuning::FromJson(const json& root) { return FromJson(root, MetaTuning{}); }
+
+MetaTuning MetaTuning::FromJson(const json& root, const MetaTuning& base) {
+  MetaTuning t = base;
   if (!root.is_object()) return t;
   auto section = root.find("meta");
   if (section == root.end()) return t;
   if (!section->is_object()) {
-    zd::Log::Error("tuning: \"meta\" is not an object; the defaults are kept");
+    zd::Log::Error("tuning: \"meta\" is not an object; the built-in values are kept");
     return t;
   }
   auto field = [&](const char* key) -> const json* {

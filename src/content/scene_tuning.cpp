@@ -79,7 +79,7 @@ class Section {
     if (it == root.end()) return;
     if (!it->is_object()) {
       zd::Log::Error(std::string("tuning: \"") + name +
-                     "\" is not an object; the defaults are kept");
+                     "\" is not an object; the built-in values are kept");
       return;
     }
     section_ = &*it;
@@ -92,7 +92,7 @@ class Section {
     if (it == section_->end()) return;
     if (!reader(*it, out))
       zd::Log::Error(std::string("tuning: ") + name_ + "." + key + " is not " + expected +
-                     "; the default is kept");
+                     "; the built-in value is kept");
   }
 
  private:
@@ -108,13 +108,13 @@ void ReadList(const json& root, const char* name, size_t length,
   if (it == root.end()) return;
   if (!it->is_array() || it->size() != length) {
     zd::Log::Error(std::string("tuning: \"") + name + "\" is not a list of " +
-                   std::to_string(length) + " entries; the defaults are kept");
+                   std::to_string(length) + " entries; the built-in values are kept");
     return;
   }
   for (size_t i = 0; i < length; ++i)
     if (!(*it)[i].is_object() || !read((*it)[i], i))
       zd::Log::Error(std::string("tuning: ") + name + "[" + std::to_string(i) +
-                     "] is malformed; its defaults are kept where it is");
+                     "] is malformed; its built-in values are kept where it is");
 }
 
 }  // namespace
@@ -145,11 +145,13 @@ std::vector<HeroLook> SceneTuning::DefaultHeroLooks() {
   return {{{0.85f, 0.25f, 0.2f}}, {{0.2f, 0.55f, 0.9f}}, {{0.6f, 0.3f, 0.85f}}};
 }
 
-SceneTuning SceneTuning::FromJson(const json& root) {
-  SceneTuning t;
-  t.levels = game::LevelTuning::FromJson(root);
-  t.economy = game::EconomyTuning::FromJson(root);
-  t.heroes = game::HeroTuning::FromJson(root);
+SceneTuning SceneTuning::FromJson(const json& root) { return FromJson(root, SceneTuning{}); }
+
+SceneTuning SceneTuning::FromJson(const json& root, const SceneTuning& base) {
+  SceneTuning t = base;
+  t.levels = game::LevelTuning::FromJson(root, base.levels);
+  t.economy = game::EconomyTuning::FromJson(root, base.economy);
+  t.heroes = game::HeroTuning::FromJson(root, base.heroes);
 
   Section s(root, "session");
   SessionValues& v = t.session;
@@ -206,8 +208,20 @@ SceneTuning SceneTuning::FromJson(const json& root) {
   return t;
 }
 
+const json& BuiltInTuningJson() {
+  static const json root = [] {
+    std::string text(reinterpret_cast<const char*>(zd::kEmbeddedTuning), zd::kEmbeddedTuningSize);
+    json parsed = json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+      zd::Log::Error("tuning: the built-in values do not parse; the defaults are used");
+      return json::object();
+    }
+    return parsed;
+  }();
+  return root;
+}
+
 json LoadTuningJson(const std::string& file) {
-  std::string builtIn(reinterpret_cast<const char*>(zd::kEmbeddedTuning), zd::kEmbeddedTuningSize);
   if (!file.empty()) {
     if (std::optional<std::string> text = zd::ReadFile(file)) {
       json root = json::parse(*text, nullptr, false);
@@ -217,12 +231,7 @@ json LoadTuningJson(const std::string& file) {
       zd::Log::Error("tuning: " + file + " cannot be read; the built-in values are used");
     }
   }
-  json root = json::parse(builtIn, nullptr, false);
-  if (root.is_discarded()) {
-    zd::Log::Error("tuning: the built-in values do not parse; the defaults are used");
-    return json::object();
-  }
-  return root;
+  return BuiltInTuningJson();
 }
 
 }  // namespace content

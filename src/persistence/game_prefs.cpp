@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 
+#include "persistence/store_health.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
 
@@ -21,16 +22,46 @@ bool ParseDecimal(std::string_view part, int32_t& out) {
 
 }  // namespace
 
+std::optional<int32_t> GamePrefs::AsInt(const zd::PrefStore::Value& value) {
+  if (const int32_t* i = std::get_if<int32_t>(&value)) return *i;
+  int32_t out = 0;
+  if (ParseDecimal(std::get<std::string>(value), out)) return out;
+  return std::nullopt;
+}
+
+std::string GamePrefs::AsText(const zd::PrefStore::Value& value) {
+  if (const int32_t* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
+  return std::get<std::string>(value);
+}
+
+int32_t GamePrefs::ReadInt(std::string_view key, int32_t defaultValue) const {
+  const zd::PrefStore::Values& all = store_->All();
+  auto it = all.find(key);
+  if (it == all.end()) return defaultValue;
+  return AsInt(it->second).value_or(defaultValue);
+}
+
+std::string GamePrefs::ReadText(std::string_view key, std::string_view defaultValue) const {
+  const zd::PrefStore::Values& all = store_->All();
+  auto it = all.find(key);
+  return it == all.end() ? std::string(defaultValue) : AsText(it->second);
+}
+
+bool GamePrefs::Written(bool ok) const {
+  if (health_) health_->Written(StoreHealth::Store::Prefs, ok);
+  return ok;
+}
+
 int32_t GamePrefs::GetInt(const IntPref& pref) const {
-  return store_->GetInt(pref.key, pref.defaultValue);
+  return ReadInt(pref.key, pref.defaultValue);
 }
 
 int32_t GamePrefs::GetInt(const IntPref& pref, int32_t otherDefault) const {
-  return store_->GetInt(pref.key, otherDefault);
+  return ReadInt(pref.key, otherDefault);
 }
 
 bool GamePrefs::SetInt(const IntPref& pref, int32_t value) {
-  return store_->SetInt(pref.key, value);
+  return Written(store_->SetInt(pref.key, value));
 }
 
 int32_t GamePrefs::AddInt(const IntPref& pref, int32_t delta) {
@@ -42,43 +73,44 @@ int32_t GamePrefs::AddInt(const IntPref& pref, int32_t delta) {
 }
 
 bool GamePrefs::GetFlag(const FlagPref& pref) const {
-  return store_->GetInt(pref.key, pref.defaultValue) != 0;
+  return ReadInt(pref.key, pref.defaultValue) != 0;
 }
 
 bool GamePrefs::SetFlag(const FlagPref& pref, bool value) {
-  return store_->SetInt(pref.key, value ? 1 : 0);
+  return Written(store_->SetInt(pref.key, value ? 1 : 0));
 }
 
 std::string GamePrefs::GetString(const StringPref& pref) const {
+  // A date is a text; a number stands for no date.
   return store_->GetString(pref.key, pref.defaultValue);
 }
 
 bool GamePrefs::SetString(const StringPref& pref, std::string_view value) {
-  return store_->SetString(pref.key, value);
+  return Written(store_->SetString(pref.key, value));
 }
 
 std::vector<int32_t> GamePrefs::GetList(const ListPref& pref) const {
-  return ParseList(store_->GetString(pref.key, pref.defaultValue), pref.key);
+  return ParseList(ReadText(pref.key, pref.defaultValue), pref.key);
 }
 
 bool GamePrefs::SetList(const ListPref& pref, const std::vector<int32_t>& values) {
-  return store_->SetString(pref.key, JoinList(values));
+  return Written(store_->SetString(pref.key, JoinList(values)));
 }
 
 int32_t GamePrefs::GetInt(const IndexedIntPref& pref, int32_t index) const {
-  return store_->GetInt(pref.Key(index), pref.defaultValue);
+  return ReadInt(pref.Key(index), pref.defaultValue);
 }
 
 bool GamePrefs::SetInt(const IndexedIntPref& pref, int32_t index, int32_t value) {
-  return store_->SetInt(pref.Key(index), value);
+  return Written(store_->SetInt(pref.Key(index), value));
 }
 
 bool GamePrefs::GetFlag(const IndexedFlagPref& pref, int32_t index) const {
-  return store_->GetInt(pref.Key(index), pref.defaultValue) != 0;
+  return ReadInt(pref.Key(index), pref.defaultValue) != 0;
 }
 
 bool GamePrefs::SetFlag(const IndexedFlagPref& pref, int32_t index, bool value) {
-  return store_->SetInt(pref.Key(index), value ? 1 : 0);
+  return Written(store_->SetInt(pref.Key(index), value ? 1 : 0));
 }
 
 const ListPref& GamePrefs::UnlockedListKey(TYPE_PLAYER kind) {

@@ -3,23 +3,28 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "persistence/pref_keys.h"
 #include "persistence/type_player.h"
-
-namespace zd {
-class PrefStore;
-}
+#include "platform/pref_store.h"
 
 namespace game {
 
+class StoreHealth;
+
 class GamePrefs {
  public:
-  explicit GamePrefs(zd::PrefStore& store) : store_(&store) {}
+  // `health`, when given, hears the result of every write.
+  explicit GamePrefs(zd::PrefStore& store, StoreHealth* health = nullptr)
+      : store_(&store), health_(health) {}
 
+  // Reads take another form of the same value: an integer key holding the text "12"
+  // reads 12, a list key holding the integer 0 reads [0]. A value that is no
+  // such form reads as the default (PrefCheck names it at start).
   // Writes return false when the store could not write its file (it logs that).
   int32_t GetInt(const IntPref& pref) const;
   int32_t GetInt(const IntPref& pref, int32_t otherDefault) const;
@@ -56,10 +61,20 @@ class GamePrefs {
   // [0, 3, 5] -> "0,3,5"
   static std::string JoinList(const std::vector<int32_t>& values);
 
+  // The integer a stored value stands for: an integer, or a text of a decimal integer.
+  static std::optional<int32_t> AsInt(const zd::PrefStore::Value& value);
+  // The text a stored value stands for: a text, or an integer in decimal.
+  static std::string AsText(const zd::PrefStore::Value& value);
+
   zd::PrefStore& store() const { return *store_; }
 
  private:
+  int32_t ReadInt(std::string_view key, int32_t defaultValue) const;
+  std::string ReadText(std::string_view key, std::string_view defaultValue) const;
+  bool Written(bool ok) const;
+
   zd::PrefStore* store_;
+  StoreHealth* health_;
 };
 
 }  // namespace game

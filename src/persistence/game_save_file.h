@@ -27,6 +27,12 @@ class GameSaveFile {
     bool isNewGame = false;
     // True when a file was there but held no readable record; it was kept aside.
     bool recoveredFromDamage = false;
+    // True when the file, or a copy of it, was kept aside: no record was readable, or a
+    // property could not be read as itself, or the record was mended (RecordRules).
+    bool keptAside = false;
+    // The copy kept of a record that loaded only in part or mended; empty otherwise (or
+    // when the copy failed, logged).
+    std::filesystem::path keptCopy;
   };
 
   // `store` must be the store named kSaveFileName; the clock gives the time stamps.
@@ -35,7 +41,9 @@ class GameSaveFile {
   // Reads the record, or starts a new game when there is none. A file that exists but
   // holds no readable record (not JSON, no key, the key or "gameData" not an object) is
   // moved aside, logged as an error, and a new game starts: the game always starts.
-  LoadResult Load();
+  // With `lastSaveFailed` the record of that save, still in the store's memory, is the
+  // one loaded: the file on disk is older.
+  LoadResult Load(bool lastSaveFailed = false);
 
   // Writes the holder under the key and commits. The first save (empty currGameOffTime),
   // and every save while `haveGotOfflineGoldNow` is set, stamps currGameOffTime. Returns

@@ -7,15 +7,23 @@
 #include <memory>
 
 #include "persistence/game_prefs.h"
+#include "persistence/store_health.h"
 #include "platform/pref_store.h"
 #include "platform/save_store.h"
+
+namespace zd {
+class Clock;
+}
 
 namespace game {
 
 class GameStores {
  public:
-  // Replaces the stores by those of `folder` (created when missing).
-  static GameStores& Install(const std::filesystem::path& folder);
+  // Replaces the stores by those of `folder` (created when missing) and reads the
+  // preferences: when some stored value cannot be read as its key's (PrefCheck, or the
+  // store dropped it), a copy of the file is kept before anything is written over it.
+  // `clock` stamps the name of a kept copy (the machine's clock when none is given).
+  static GameStores& Install(const std::filesystem::path& folder, const zd::Clock* clock = nullptr);
   // The installed stores. Without an installation (a test that forgot it) a folder in the
   // temporary directory is installed and an error logged, so nothing is lost silently.
   static GameStores& Get();
@@ -26,13 +34,22 @@ class GameStores {
   const std::filesystem::path& folder() const { return folder_; }
   zd::PrefStore& prefStore() { return prefs_; }
   zd::SaveStore& saveStore() { return save_; }
-  GamePrefs prefs() { return GamePrefs(prefs_); }
+  // Writes through these report to health().
+  GamePrefs prefs() { return GamePrefs(prefs_, &health_); }
+  StoreHealth& health() { return health_; }
+
+  // The result of a save moment: told to health(). A preference file that could not be
+  // written is tried again here too.
+  void SaveMoment(bool recordSaved);
 
  private:
   explicit GameStores(const std::filesystem::path& folder);
+  void CheckPrefs(const zd::Clock* clock);
+
   std::filesystem::path folder_;
   zd::PrefStore prefs_;
   zd::SaveStore save_;
+  StoreHealth health_;
 };
 
 }  // namespace game

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "persistence/json_fields.h"
+#include "persistence/record_rules.h"
 #include "persistence/save_data_json.h"
 
 namespace game {
@@ -190,53 +190,6 @@ bool SafeKey(std::string_view key) {
   return true;
 }
 
-// The time stamp is a signed decimal number (or not yet written).
-bool SaneStamp(const std::string& stamp) {
-  if (stamp.size() > 24) return false;
-  for (size_t i = 0; i < stamp.size(); ++i) {
-    const char c = stamp[i];
-    if (!(c >= '0' && c <= '9') && !(c == '-' && i == 0 && stamp.size() > 1)) return false;
-  }
-  return true;
-}
-
-std::string CheckRecord(const Record& r) {
-  if (r.gameLevel < 1) return "the level is " + std::to_string(r.gameLevel);
-  const std::pair<const char*, int32_t> counts[] = {
-      {"gameSubLevel", r.gameSubLevel},
-      {"bloodLevel", r.bloodLevel},
-      {"spearNumLevel", r.spearNumLevel},
-      {"spearPowerLevel", r.spearPowerLevel},
-      {"runSpeedLevel", r.runSpeedLevel},
-      {"choosenSkinIndex", r.choosenSkinIndex},
-      {"choosenSpearSkinIndex", r.choosenSpearSkinIndex},
-      {"gameMoney", r.gameMoney},
-      {"gameDiamond", r.gameDiamond},
-      {"heroLevel", r.heroLevel},
-      {"wallLevel", r.wallLevel},
-      {"dizzyLevel", r.dizzyLevel},
-      {"areaLevel", r.areaLevel},
-  };
-  for (const auto& [name, value] : counts)
-    if (value < 0) return std::string("\"") + name + "\" is " + std::to_string(value);
-  if (r.unlockedAreaNum < 0 || r.unlockedAreaNum > ProgressCode::kAreas)
-    return "\"unlockedAreaNum\" is " + std::to_string(r.unlockedAreaNum);
-  if (!SaneStamp(r.currGameOffTime)) return "\"currGameOffTime\" is not a time stamp";
-  if (r.heroAreaList.size() > static_cast<size_t>(ProgressCode::kAreas))
-    return "the board holds " + std::to_string(r.heroAreaList.size()) + " heroes";
-  std::set<int32_t> areas;
-  for (const Entry& e : r.heroAreaList) {
-    const std::string at = "the hero in area " + std::to_string(e.areaID);
-    if (e.areaID < 0 || e.areaID >= ProgressCode::kAreas) return at + ": no such area";
-    if (!areas.insert(e.areaID).second) return at + ": the area holds two heroes";
-    if (e.heroType < 0 || e.heroType >= ProgressCode::kHeroKinds)
-      return at + ": no hero kind " + std::to_string(e.heroType);
-    if (e.heroAreaLevel < 1 || e.heroAreaLevel > ProgressCode::kHeroLevels)
-      return at + ": no hero level " + std::to_string(e.heroAreaLevel);
-  }
-  return {};
-}
-
 std::string CheckPrefs(const zd::PrefStore::Values& prefs) {
   if (prefs.size() > ProgressCode::kMaxPrefs)
     return std::to_string(prefs.size()) + " preferences are too many";
@@ -270,7 +223,7 @@ std::string ProgressCode::Seal(std::string_view payload) {
 }
 
 std::string ProgressCode::Check(const ProgressSnapshot& snapshot) {
-  std::string error = CheckRecord(snapshot.record);
+  std::string error = RecordRules::Check(snapshot.record);
   return error.empty() ? CheckPrefs(snapshot.prefs) : error;
 }
 

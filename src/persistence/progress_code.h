@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "persistence/game_save_data.h"
+#include "persistence/record_rules.h"
 #include "platform/pref_store.h"
 
 namespace game {
@@ -45,10 +46,10 @@ class ProgressCode {
   static constexpr size_t kMaxPrefs = 256;
   static constexpr size_t kMaxKeyLength = 64;
   static constexpr size_t kMaxTextLength = 1024;
-  // The board: areas 0..14, three hero kinds, hero levels 1..10.
-  static constexpr int32_t kAreas = 15;
-  static constexpr int32_t kHeroKinds = 3;
-  static constexpr int32_t kHeroLevels = 10;
+  // The board: areas 0..14, three hero kinds, hero levels 1..10 (the record's rules).
+  static constexpr int32_t kAreas = RecordRules::kAreas;
+  static constexpr int32_t kHeroKinds = RecordRules::kHeroKinds;
+  static constexpr int32_t kHeroLevels = RecordRules::kHeroLevels;
 
   struct Decoded {
     std::optional<ProgressSnapshot> snapshot;  // set exactly when error is None
@@ -65,7 +66,8 @@ class ProgressCode {
 
   // The code around any payload text (the last step of Encode).
   static std::string Seal(std::string_view payload);
-  // Empty when the snapshot is a progress the game can load; otherwise what is wrong.
+  // Empty when the snapshot is a progress the game can load (the record by RecordRules);
+  // otherwise what is wrong.
   static std::string Check(const ProgressSnapshot& snapshot);
 
   // The alert line the player sees for an error.

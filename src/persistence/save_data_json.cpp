@@ -55,9 +55,13 @@ const EntryProperty kEntryProperties[] = {
     {"heroAreaLevel", &Entry::heroAreaLevel},
 };
 
-void LogWrongType(const std::string& where, const std::string& name, const char* expected) {
-  zd::Log::Error("save record: " + where + "\"" + name + "\" is not " + expected +
-                 "; it keeps its bare value");
+// One property that cannot be read as itself: logged, and listed for the loader, which
+// keeps a copy of the file before anything is written over it.
+void Unread(std::vector<std::string>* unread, const std::string& where, const std::string& name,
+            const char* expected) {
+  std::string line = where + "\"" + name + "\" is not " + expected;
+  zd::Log::Error("save record: " + line + "; it keeps its bare value");
+  if (unread) unread->push_back(std::move(line));
 }
 
 }  // namespace
@@ -93,21 +97,21 @@ Json ToJson(const gameSaveData& holder) {
   return out;
 }
 
-Entry HeroAreaFromJson(const Json& object) {
+Entry HeroAreaFromJson(const Json& object, std::vector<std::string>* unread) {
   Entry entry;  // all zero: the bare entry
   if (!object.is_object()) return entry;
   for (auto it = object.begin(); it != object.end(); ++it) {
     for (const EntryProperty& p : kEntryProperties) {
       if (it.key() != p.name) continue;
-      if (!json_fields::ReadInt32(it.value(), entry.*(p.field)))
-        LogWrongType("board entry ", it.key(), "a 32-bit integer");
+      if (!json_fields::ReadInt32SameValue(it.value(), entry.*(p.field)))
+        Unread(unread, "board entry ", it.key(), "a 32-bit integer");
       break;
     }
   }
   return entry;
 }
 
-Record RecordFromJson(const Json& object) {
+Record RecordFromJson(const Json& object, std::vector<std::string>* unread) {
   Record record = Record::Bare();
   if (!object.is_object()) return record;
   for (auto it = object.begin(); it != object.end(); ++it) {
@@ -120,24 +124,24 @@ Record RecordFromJson(const Json& object) {
             auto& field = record.*member;
             using T = std::decay_t<decltype(field)>;
             if constexpr (std::is_same_v<T, int32_t>) {
-              if (!json_fields::ReadInt32(value, field)) LogWrongType("", name, "a 32-bit integer");
+              if (!json_fields::ReadInt32SameValue(value, field))
+                Unread(unread, "", name, "a 32-bit integer");
             } else if constexpr (std::is_same_v<T, bool>) {
-              if (!json_fields::ReadBool(value, field)) LogWrongType("", name, "a flag");
+              if (!json_fields::ReadFlagSameValue(value, field)) Unread(unread, "", name, "a flag");
             } else if constexpr (std::is_same_v<T, std::string>) {
-              if (!json_fields::ReadString(value, field)) LogWrongType("", name, "a text");
+              if (!json_fields::ReadString(value, field)) Unread(unread, "", name, "a text");
             } else {
               if (!value.is_array()) {
-                LogWrongType("", name, "a list");
+                Unread(unread, "", name, "a list");
                 return;
               }
               field.clear();
-              for (const Json& element : value) {
-                if (!element.is_object()) {
-                  zd::Log::Error("save record: a board entry of \"" + name +
-                                 "\" is not an object; it is dropped");
+              for (size_t i = 0; i < value.size(); ++i) {
+                if (!value[i].is_object()) {
+                  Unread(unread, "", name + "[" + std::to_string(i) + "]", "a board entry");
                   continue;
                 }
-                field.push_back(HeroAreaFromJson(element));
+                field.push_back(HeroAreaFromJson(value[i], unread));
               }
             }
           },
@@ -148,12 +152,12 @@ Record RecordFromJson(const Json& object) {
   return record;
 }
 
-std::optional<gameSaveData> HolderFromJson(const Json& object) {
+std::optional<gameSaveData> HolderFromJson(const Json& object, std::vector<std::string>* unread) {
   if (!object.is_object()) return std::nullopt;
   auto it = object.find("gameData");
   if (it == object.end() || !it->is_object()) return std::nullopt;
   gameSaveData holder;
-  holder.gameData = RecordFromJson(*it);
+  holder.gameData = RecordFromJson(*it, unread);
   return holder;
 }
 

@@ -10,6 +10,15 @@ namespace zd {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+bool WholeInt32(double d) {
+  return d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max() &&
+         static_cast<double>(static_cast<int32_t>(d)) == d;
+}
+
+}  // namespace
+
 PrefStore::PrefStore(fs::path folder) : path_(folder / kFileName) { EnsureFolder(folder); }
 
 void PrefStore::Load() { LoadFile(); }
@@ -18,6 +27,8 @@ void PrefStore::LoadFile() const {
   loaded_ = true;
   values_.clear();
   fileCurrent_ = true;
+  unreadAtLoad_.clear();
+  movedAsideAtLoad_ = false;
 
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(path_, ec))) return;
@@ -27,6 +38,7 @@ void PrefStore::LoadFile() const {
   if (!text || doc.is_discarded() || !doc.is_object()) {
     Log::Error("preferences: " + path_.string() + " cannot be read; starting empty");
     MoveAside(path_, "damaged");
+    movedAsideAtLoad_ = true;
     return;
   }
 
@@ -42,9 +54,15 @@ void PrefStore::LoadFile() const {
     } else if (v.is_number_unsigned() &&
                v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
       values_.emplace(it.key(), static_cast<int32_t>(v.get<uint64_t>()));
+    } else if (v.is_boolean()) {
+      // Flags are stored as 0 and 1; another writer's true is the same flag.
+      values_.emplace(it.key(), v.get<bool>() ? 1 : 0);
+    } else if (v.is_number_float() && WholeInt32(v.get<double>())) {
+      values_.emplace(it.key(), static_cast<int32_t>(v.get<double>()));  // 12.0 is 12
     } else {
       dropped += dropped.empty() ? "" : ", ";
       dropped += it.key();
+      unreadAtLoad_.push_back(it.key());
     }
   }
   // Only integers and strings are ever stored; anything else is not ours to keep.

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace zd {
 
@@ -24,8 +25,15 @@ class PrefStore {
   explicit PrefStore(std::filesystem::path folder);
 
   // (Re)reads the file. A missing file is an empty store; an unreadable one is moved
-  // aside, logged, and the store starts empty.
+  // aside, logged, and the store starts empty. A flag written as true or false reads as
+  // 1 or 0, a number such as 12.0 as the integer it is; any other value that is neither a
+  // 32-bit integer nor a string is dropped and logged.
   void Load();
+
+  // What the last load dropped (keys), and whether it moved the whole file aside; the
+  // game keeps a copy of the file before it writes over a dropped value.
+  const std::vector<std::string>& UnreadAtLoad() const { return unreadAtLoad_; }
+  bool MovedAsideAtLoad() const { return movedAsideAtLoad_; }
 
   // The stored value, or `defaultValue` when the key is absent or holds the other type.
   int32_t GetInt(std::string_view key, int32_t defaultValue) const;
@@ -61,6 +69,8 @@ class PrefStore {
   mutable Values values_;
   mutable bool loaded_ = false;
   mutable bool fileCurrent_ = true;  // false after a failed write: the next change must write
+  mutable std::vector<std::string> unreadAtLoad_;
+  mutable bool movedAsideAtLoad_ = false;
 };
 
 }  // namespace zd

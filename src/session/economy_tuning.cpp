@@ -6,17 +6,22 @@
 namespace game {
 
 EconomyTuning EconomyTuning::FromJson(const nlohmann::json& root) {
-  EconomyTuning t;
+  return FromJson(root, EconomyTuning{});
+}
+
+EconomyTuning EconomyTuning::FromJson(const nlohmann::json& root, const EconomyTuning& base) {
+  EconomyTuning t = base;
   if (!root.is_object()) return t;
   auto section = root.find("economy");
   if (section == root.end()) return t;
   if (!section->is_object()) {
-    zd::Log::Error("tuning: \"economy\" is not an object; the defaults are kept");
+    zd::Log::Error("tuning: \"economy\" is not an object; the built-in values are kept");
     return t;
   }
   if (auto it = section->find("baseCoinNum"); it != section->end())
     if (!json_fields::ReadInt32(*it, t.baseCoinNum))
-      zd::Log::Error("tuning: economy.baseCoinNum is not a 32-bit integer; the default is kept");
+      zd::Log::Error(
+          "tuning: economy.baseCoinNum is not a 32-bit integer; the built-in value is kept");
   return t;
 }
 

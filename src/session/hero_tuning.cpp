@@ -23,13 +23,15 @@ bool ReadTable(const nlohmann::json& value, std::vector<float>& out) {
 
 }  // namespace
 
-HeroTuning HeroTuning::FromJson(const nlohmann::json& root) {
-  HeroTuning t;
+HeroTuning HeroTuning::FromJson(const nlohmann::json& root) { return FromJson(root, HeroTuning{}); }
+
+HeroTuning HeroTuning::FromJson(const nlohmann::json& root, const HeroTuning& base) {
+  HeroTuning t = base;
   if (!root.is_object()) return t;
   auto section = root.find("heroes");
   if (section == root.end()) return t;
   if (!section->is_object()) {
-    zd::Log::Error("tuning: \"heroes\" is not an object; the defaults are kept");
+    zd::Log::Error("tuning: \"heroes\" is not an object; the built-in values are kept");
     return t;
   }
   struct Table {
@@ -45,13 +47,14 @@ HeroTuning HeroTuning::FromJson(const nlohmann::json& root) {
     if (auto it = section->find(table.name); it != section->end())
       if (!ReadTable(*it, *table.table))
         zd::Log::Error(std::string("tuning: heroes.") + table.name + " is not a list of " +
-                       std::to_string(kLevels) + " positive numbers; the default is kept");
+                       std::to_string(kLevels) + " positive numbers; the built-in value is kept");
   if (auto it = section->find("heroMaxLifeNum"); it != section->end()) {
     float f = 0;
     if (json_fields::ReadFloat(*it, f) && f > 0)
       t.heroMaxLifeNum = f;
     else
-      zd::Log::Error("tuning: heroes.heroMaxLifeNum is not a positive number; the default is kept");
+      zd::Log::Error(
+          "tuning: heroes.heroMaxLifeNum is not a positive number; the built-in value is kept");
   }
   return t;
 }

@@ -22,6 +22,8 @@ struct HeroTuning {
   // must hold one positive number per level. A value of the wrong form is logged and the
   // default kept.
   static HeroTuning FromJson(const nlohmann::json& root);
+  // The same over `base` instead of the defaults: what `root` lacks or is refused is base's.
+  static HeroTuning FromJson(const nlohmann::json& root, const HeroTuning& base);
 };
 
 }  // namespace game

@@ -249,7 +249,9 @@ void idleHeroGameManager::ShowShotTutorial() {
 
 void idleHeroGameManager::loadGame() {
   GameSaveFile file(GameStores::Get().saveStore(), zd::Engine::Get().clock);
-  GameSaveFile::LoadResult loaded = file.Load();
+  GameSaveFile::LoadResult loaded =
+      file.Load(GameStores::Get().health().Failing(StoreHealth::Store::Save));
+  if (loaded.keptAside) GameStores::Get().health().KeptAside(StoreHealth::Store::Save);
   if (loaded.isNewGame) {
     // The file said why (missing, or damaged and kept aside); a new record starts.
     creatGameData();
@@ -280,6 +282,7 @@ bool idleHeroGameManager::saveGame() {
   bool saved = file.Save(gameStutasData.get(), haveGotOfflineGoldNow);
   gameCurrentTimeStr = file.gameCurrentTimeStr;
   if (!saved) zd::Log::Error("session: the save record could not be written to " + gameDataFile);
+  GameStores::Get().SaveMoment(saved);
   return saved;
 }
 
@@ -467,6 +470,20 @@ float idleHeroGameManager::ScaleOfLevel(int32_t level) const {
   return ListScale_PlayerNear[i];
 }
 
+bool idleHeroGameManager::RecordHoldsArea(int32_t n) const {
+  if (!record()) return false;
+  for (const gameSaveData::heroAreaAttribute& e : record()->heroAreaList)
+    if (e.areaID == n) return true;
+  return false;
+}
+
+int32_t idleHeroGameManager::FreeSavedArea() const {
+  int32_t unlocked = record() ? std::min(record()->unlockedAreaNum, maxMergeAreaNum) : 0;
+  for (int32_t n = 0; n < unlocked; ++n)
+    if (!RecordHoldsArea(n)) return n;
+  return -1;
+}
+
 bool idleHeroGameManager::FindFreeArea() {
   int32_t unlocked = record() ? record()->unlockedAreaNum : 0;
   for (int32_t n = 0; n < maxMergeAreaNum; ++n) {
@@ -476,6 +493,9 @@ bool idleHeroGameManager::FindFreeArea() {
     bool taken = false;
     for (idleHuntHeroController* hero : group->GetComponentsInChildren<idleHuntHeroController>())
       if (!hero->gameObject().destroying()) taken = true;
+    // On the normal board the record is the board: an entry whose hero could not be
+    // built still holds its area.
+    if (!isBonusLevel && RecordHoldsArea(n)) taken = true;
     if (!taken) {
       lastNewHeroPutAreaID = n;
       return true;
@@ -489,6 +509,9 @@ bool idleHeroGameManager::isHasEmptyArea() {
   int32_t kept = lastNewHeroPutAreaID;
   bool found = FindFreeArea();
   lastNewHeroPutAreaID = kept;
+  // A hero bought in a bonus level fights there and joins the saved board, which needs
+  // a free area of its own.
+  if (isBonusLevel && FreeSavedArea() < 0) return false;
   return found;
 }
 
@@ -606,24 +629,37 @@ void idleHeroGameManager::buyMoreArea() {
   CreateAreaUnlock();
 }
 
-void idleHeroGameManager::buyMoreHeros(TYPE_PLAYER type) {
+bool idleHeroGameManager::buyMoreHeros(TYPE_PLAYER type) {
+  if (!AddNewHeroByType(type)) return false;
   if (record() && record()->heroLevel < std::numeric_limits<int32_t>::max()) ++record()->heroLevel;
-  AddNewHeroByType(type);
+  return true;
 }
 
-void idleHeroGameManager::AddNewHeroByType(TYPE_PLAYER type) {
-  if (!FindFreeArea())
-    zd::Log::Error("session: no free area for a new hero; it joins area " +
-                   std::to_string(lastNewHeroPutAreaID));
+bool idleHeroGameManager::AddNewHeroByType(TYPE_PLAYER type) {
+  // An area holds one hero: without a free one nothing is placed (callers ask first).
+  const int32_t kept = lastNewHeroPutAreaID;
+  if (!FindFreeArea()) {
+    zd::Log::Error("session: no free area for a new hero; none placed");
+    return false;
+  }
+  // The bonus layout is not the player's board: the saved entry takes a free area of
+  // the saved board, where the hero stands when the normal board is built again.
+  const int32_t saved = isBonusLevel ? FreeSavedArea() : lastNewHeroPutAreaID;
+  if (saved < 0) {
+    zd::Log::Error("session: the saved board has no free area for a new hero; none placed");
+    lastNewHeroPutAreaID = kept;
+    return false;
+  }
   int32_t area = lastNewHeroPutAreaID;
   auto kind = static_cast<int32_t>(type);
-  if (!PlaceHero(kind, 1, area)) return;
-  if (record()) record()->heroAreaList.push_back({area, kind, 1});
+  if (!PlaceHero(kind, 1, area)) return false;
+  if (record()) record()->heroAreaList.push_back({saved, kind, 1});
   PlayDropEffect(area, false);
   if (!CheckExistUnlockedByType(kind, 0)) {
     AddPlayerUnlockToList(kind, 0);
     if (uiController) uiController->ShowUnlockedPlayerPanel(type, 0);
   }
+  return true;
 }
 
 void idleHeroGameManager::AddNewHeroByTypeWithLevelCell(int indexType, int level, int indexCell,

@@ -179,9 +179,14 @@ class idleHeroGameManager : public zd::Behaviour {
   void creatAreaHeros(bool isInit);
   void CreateAreaUnlock();
   void buyMoreArea();
+  // In a bonus level also the saved board must have a free open area.
   bool isHasEmptyArea();
-  void buyMoreHeros(TYPE_PLAYER type);
-  void AddNewHeroByType(TYPE_PLAYER type);
+  // False (and nothing counted) when the hero found no free area.
+  bool buyMoreHeros(TYPE_PLAYER type);
+  // False when no free area was found: an area never holds two heroes. In a bonus level
+  // the hero stands in a free area of the bonus layout, and its saved entry takes the
+  // lowest free open area of the saved board.
+  bool AddNewHeroByType(TYPE_PLAYER type);
   void AddNewHeroByTypeWithLevelCell(int indexType, int level, int indexCell, bool isShowEffect);
   void AddNewHeroByTypeWithLevelCellGrid(int indexType, int level, int indexCellGrid,
                                          bool isShowEffect);
@@ -210,6 +215,9 @@ class idleHeroGameManager : public zd::Behaviour {
  private:
   // The first free open area into lastNewHeroPutAreaID; false when none is free.
   bool FindFreeArea();
+  bool RecordHoldsArea(int32_t n) const;
+  // The lowest open area no entry of the record holds; -1 when none.
+  int32_t FreeSavedArea() const;
   idleHuntHeroController* PlaceHero(int32_t kind, int32_t level, int32_t area);
   void PlayDropEffect(int32_t area, bool forCell);
   void ShowAreaState(int32_t n, bool open, bool locked);

@@ -10,6 +10,11 @@
 namespace game {
 
 struct LevelTuning {
+  // The spawner's groups need these many points (WaveSpawner::kGroupSize even ones, one
+  // fewer odd ones); a file with fewer is refused.
+  static constexpr size_t kLeastEvenPoints = WaveSpawner::kGroupSize;
+  static constexpr size_t kLeastOddPoints = WaveSpawner::kGroupSize - 1;
+
   int32_t MAX_ENEMY = 16;  // added to the level's monster total
   SpawnPointTable spawnPoints{
       {{-4.5f, 0.0f, 30.0f}, {-1.5f, 0.0f, 30.0f}, {1.5f, 0.0f, 30.0f}, {4.5f, 0.0f, 30.0f}},
@@ -19,6 +24,8 @@ struct LevelTuning {
   // Starts from the defaults and takes every well-formed value of root["levels"]; a value
   // of the wrong form is logged and the default kept.
   static LevelTuning FromJson(const nlohmann::json& root);
+  // The same over `base` instead of the defaults: what `root` lacks or is refused is base's.
+  static LevelTuning FromJson(const nlohmann::json& root, const LevelTuning& base);
 };
 
 }  // namespace game

@@ -96,9 +96,9 @@ void UIController::PressBuyPlayerByType(int indexType) {
     const TYPE_PLAYER kind = KindOfIndex(indexType);
     const int32_t price = Price(prefs, kind);
     if (r.gameMoney >= price) {
-      r.gameMoney -= price;
       currentPressTYPE_PLAYER = kind;
-      s->buyMoreHeros(kind);
+      // Paid only for a hero that found its area.
+      if (s->buyMoreHeros(kind)) r.gameMoney -= price;
       refreshGameStatusUI();
     } else {
       currentPressTYPE_PLAYER = kind;

@@ -2,6 +2,7 @@
 // ends the lesson is the board's), and the two pages of the shooting lesson.
 #include "persistence/game_prefs.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/ui/ui_button.h"
 #include "session/idle_hero_game_manager.h"
 #include "ui/ui_controller.h"
@@ -22,6 +23,15 @@ void SetActive(const zd::Handle<zd::GameObject>& g, bool value) {
 void UIController::StartTutorial() {
   GamePrefs prefs = idleHeroGameManager::Prefs();
   if (prefs.GetInt(PrefKeys::Tutorial1) != 0) return;
+  // The lesson follows the board: with the preferences lost or damaged, a save that
+  // shows progress is a player who has bought and merged before.
+  idleHeroGameManager* s = session();
+  if (const gameSaveData::gameSaveStatus* r = s ? s->record() : nullptr;
+      r && (r->gameLevel > 1 || r->heroAreaList.size() > 1)) {
+    zd::Log::Info("tutorial: the save shows progress; the first-play lesson counts as done");
+    prefs.SetInt(PrefKeys::Tutorial1, kTutorialDone);
+    return;
+  }
   SetActive(PanelChe_Tutorial, true);
   SetActive(Tutorial1_BtnPlayerNear, true);
   SetActive(getHero0_Btn, false);

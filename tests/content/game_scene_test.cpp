@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "backends/null/headless_loop.h"
+#include "combat/combat_tuning.h"
 #include "combat/idle_hunt_hero_controller.h"
 #include "combat/idle_hunt_monster_controller.h"
 #include "content/game_templates.h"
@@ -241,6 +242,59 @@ TEST(SceneTuningFile, BadValuesAreLoggedAndTheDefaultsKept) {
     EXPECT_EQ(t.environments[0].fogColor, defaults.environments[0].fogColor);
     EXPECT_FLOAT_EQ(t.monsters[0].startHealth, defaults.monsters[0].startHealth);
   }
+}
+
+// A given tuning file is read over the built-in one: whatever it lacks, or whatever it
+// holds that is refused, is the built-in file's value (not numbers kept in code).
+TEST(SceneTuningFile, RefusedAndMissingValuesAreTheBuiltInFilesValues) {
+  const nlohmann::json& builtIn = BuiltInTuningJson();
+  const SceneTuning fromFile = SceneTuning::FromJson(builtIn);
+  const game::CombatTuning combatFromFile = game::CombatTuning::FromJson(builtIn);
+  struct Case {
+    const char* text;
+    const char* named;  // in the log; nullptr: nothing refused
+  };
+  const Case cases[] = {
+      {R"({"heroes": {"Damage_PlayerFar": [1, 2]}})", "heroes.Damage_PlayerFar"},
+      {R"({"heroes": {"HP_PlayerNear": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}})", "heroes.HP_PlayerNear"},
+      {R"({"levels": {"listPosEnemy": [], "listPosEnemyLe": []}})", "levels.listPosEnemy"},
+      {R"({"monsters": [{"speedEnemy": 0}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}]})",
+       "monsters[0]"},
+      {R"({"combat": {"speedPlayer": 0, "gunBulletSpeed": 0}})", "combat.speedPlayer"},
+      {R"({"combat": {"robotMissileSpeed": -3}})", "combat.robotMissileSpeed"},
+      {R"({"economy": {"baseCoinNum": 120}})", nullptr},
+      {"{}", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    zd::LogCapture log;
+    const nlohmann::json root = nlohmann::json::parse(c.text);
+    SceneTuning t = TuningOver<SceneTuning>(root);
+    game::CombatTuning combat = TuningOver<game::CombatTuning>(root);
+    if (c.named) {
+      EXPECT_TRUE(log.Contains(c.named)) << log.errors;
+      EXPECT_TRUE(log.Contains("built-in")) << log.errors;
+    } else {
+      EXPECT_TRUE(log.errors.empty()) << log.errors;
+    }
+    EXPECT_EQ(t.heroes.Damage_PlayerFar, fromFile.heroes.Damage_PlayerFar);
+    EXPECT_EQ(t.heroes.HP_PlayerNear, fromFile.heroes.HP_PlayerNear);
+    EXPECT_EQ(t.levels.spawnPoints.listPosEnemy, fromFile.levels.spawnPoints.listPosEnemy);
+    EXPECT_EQ(t.levels.spawnPoints.listPosEnemyLe, fromFile.levels.spawnPoints.listPosEnemyLe);
+    EXPECT_FLOAT_EQ(t.monsters[0].speedEnemy, fromFile.monsters[0].speedEnemy);
+    EXPECT_FLOAT_EQ(t.monsters[0].startHealth, fromFile.monsters[0].startHealth);
+    EXPECT_FLOAT_EQ(combat.speedPlayer, combatFromFile.speedPlayer);
+    EXPECT_FLOAT_EQ(combat.gunBulletSpeed, combatFromFile.gunBulletSpeed);
+    EXPECT_FLOAT_EQ(combat.robotMissileSpeed, combatFromFile.robotMissileSpeed);
+    EXPECT_FLOAT_EQ(t.session.reloadInterval, fromFile.session.reloadInterval);
+  }
+  // The far table is the file's, whatever it is retuned to.
+  std::vector<float> far;
+  for (const auto& v : builtIn["heroes"]["Damage_PlayerFar"]) far.push_back(v.get<float>());
+  EXPECT_EQ(fromFile.heroes.Damage_PlayerFar, far);
+  EXPECT_EQ(TuningOver<SceneTuning>(nlohmann::json::parse(R"({"economy": {"baseCoinNum": 120}})"))
+                .economy.baseCoinNum,
+            120);
 }
 
 TEST(SceneTuningFile, AnUnreadableTuningFileFallsBackToTheBuiltInValues) {

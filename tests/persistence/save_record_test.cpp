@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "persistence/game_save_data.h"
 #include "persistence/save_data_json.h"
@@ -120,6 +122,7 @@ TEST(SaveRecord, AValueOfTheWrongTypeIsLoggedAndKeepsTheBareValue) {
   struct Case {
     const char* text;
     Record expected;
+    std::vector<std::string> unread;  // what the reader reports it could not read
   };
   Record bare = Record::Bare();
   Record withMoney = bare;
@@ -129,22 +132,80 @@ TEST(SaveRecord, AValueOfTheWrongTypeIsLoggedAndKeepsTheBareValue) {
   Record withBareHero = bare;
   withBareHero.heroAreaList = {{0, 0, 0}};
   const Case cases[] = {
-      {R"({"gameLevel": "7", "gameMoney": 5})", withMoney},
-      {R"({"gameLevel": 7.5, "gameMoney": 5})", withMoney},
-      {R"({"gameLevel": 2147483648, "gameMoney": 5})", withMoney},
-      {R"({"gameLevel": -2147483649, "gameMoney": 5})", withMoney},
-      {R"({"isMusicOn": 1, "gameMoney": 5})", withMoney},
-      {R"({"currGameOffTime": 12, "gameMoney": 5})", withMoney},
-      {R"({"heroAreaList": {"areaID": 1}, "gameMoney": 5})", withMoney},
+      {R"({"gameLevel": 7.5, "gameMoney": 5})",
+       withMoney,
+       {"\"gameLevel\" is not a 32-bit integer"}},
+      {R"({"gameLevel": "7x", "gameMoney": 5})",
+       withMoney,
+       {"\"gameLevel\" is not a 32-bit integer"}},
+      {R"({"gameLevel": 2147483648, "gameMoney": 5})",
+       withMoney,
+       {"\"gameLevel\" is not a 32-bit integer"}},
+      {R"({"gameLevel": -2147483649, "gameMoney": 5})",
+       withMoney,
+       {"\"gameLevel\" is not a 32-bit integer"}},
+      {R"({"gameLevel": "2147483648", "gameMoney": 5})",
+       withMoney,
+       {"\"gameLevel\" is not a 32-bit integer"}},
+      {R"({"isMusicOn": 2, "gameMoney": 5})", withMoney, {"\"isMusicOn\" is not a flag"}},
+      {R"({"isMusicOn": "on", "gameMoney": 5})", withMoney, {"\"isMusicOn\" is not a flag"}},
+      {R"({"currGameOffTime": 12, "gameMoney": 5})",
+       withMoney,
+       {"\"currGameOffTime\" is not a text"}},
+      {R"({"heroAreaList": {"areaID": 1}, "gameMoney": 5})",
+       withMoney,
+       {"\"heroAreaList\" is not a list"}},
       {R"({"heroAreaList": [7, {"areaID": 3, "heroType": 1, "heroAreaLevel": 2}, null]})",
-       withOneHero},
-      {R"({"heroAreaList": [{"areaID": "3", "heroType": [], "heroAreaLevel": false}]})",
-       withBareHero},
+       withOneHero,
+       {"\"heroAreaList[0]\" is not a board entry", "\"heroAreaList[2]\" is not a board entry"}},
+      {R"({"heroAreaList": [{"areaID": "3x", "heroType": [], "heroAreaLevel": false}]})",
+       withBareHero,
+       {"board entry \"areaID\" is not a 32-bit integer",
+        "board entry \"heroType\" is not a 32-bit integer",
+        "board entry \"heroAreaLevel\" is not a 32-bit integer"}},
   };
   for (const Case& c : cases) {
     zd::LogCapture log;
-    EXPECT_EQ(RecordFromJson(Json::parse(c.text)), c.expected) << c.text;
+    std::vector<std::string> unread;
+    EXPECT_EQ(RecordFromJson(Json::parse(c.text), &unread), c.expected) << c.text;
+    EXPECT_EQ(unread, c.unread) << c.text;
     EXPECT_FALSE(log.errors.empty()) << c.text;
+  }
+}
+
+// Hand edits and other writers leave numbers as 12.0 or "12" and flags as 0 or 1: the
+// same values, read without a fault.
+TEST(SaveRecord, AnotherFormOfTheSameValueIsThatValue) {
+  struct Case {
+    const char* text;
+    Record expected;
+  };
+  Record bare = Record::Bare();
+  auto with = [&](auto edit) {
+    Record r = bare;
+    edit(r);
+    return r;
+  };
+  const Case cases[] = {
+      {R"({"gameLevel": 12.0})", with([](Record& r) { r.gameLevel = 12; })},
+      {R"({"gameMoney": 2500.0})", with([](Record& r) { r.gameMoney = 2500; })},
+      {R"({"gameLevel": "5"})", with([](Record& r) { r.gameLevel = 5; })},
+      {R"({"gameMoney": "-20"})", with([](Record& r) { r.gameMoney = -20; })},
+      {R"({"gameMoney": 1e3})", with([](Record& r) { r.gameMoney = 1000; })},
+      {R"({"gameMoney": -2147483648.0})", with([](Record& r) { r.gameMoney = INT32_MIN; })},
+      {R"({"isMusicOn": 1, "isSoundOn": 0})", with([](Record& r) { r.isMusicOn = true; })},
+      {R"({"isVibrateOn": "1"})", with([](Record& r) { r.isVibrateOn = true; })},
+      {R"({"heroAreaList": [{"areaID": "4", "heroType": 2.0, "heroAreaLevel": "3"}]})",
+       with([](Record& r) {
+         r.heroAreaList = {{4, 2, 3}};
+       })},
+  };
+  for (const Case& c : cases) {
+    zd::LogCapture log;
+    std::vector<std::string> unread;
+    EXPECT_EQ(RecordFromJson(Json::parse(c.text), &unread), c.expected) << c.text;
+    EXPECT_TRUE(unread.empty()) << c.text;
+    EXPECT_TRUE(log.errors.empty()) << c.text << ": " << log.errors;
   }
 }
 

@@ -184,18 +184,27 @@ TEST_F(PrefStoreTest, WrongTypeReadsAsDefault) {
 TEST_F(PrefStoreTest, ValuesOfOtherTypesInTheFileReadAsDefaults) {
   fs::create_directories(folder);
   WriteRaw(folder / PrefStore::kFileName,
-           R"({"ok": 3, "s": "x", "float": 1.5, "flag": true, "big": 4294967296,
-               "neg": -2147483649, "u": 2147483647, "list": [1], "obj": {}, "nil": null})");
+           R"({"ok": 3, "s": "x", "float": 1.5, "flag": true, "off": false, "whole": 12.0,
+               "big": 4294967296, "neg": -2147483649, "u": 2147483647, "list": [1],
+               "obj": {}, "nil": null})");
   LogCapture log;
   PrefStore prefs(folder);
   prefs.Load();
   EXPECT_EQ(prefs.GetInt("ok", 0), 3);
   EXPECT_EQ(prefs.GetString("s", ""), "x");
   EXPECT_EQ(prefs.GetInt("u", 0), INT_MAX);
-  for (const char* key : {"float", "flag", "big", "neg", "list", "obj", "nil"}) {
+  // Another form of the same integer is that integer.
+  EXPECT_EQ(prefs.GetInt("flag", -9), 1);
+  EXPECT_EQ(prefs.GetInt("off", -9), 0);
+  EXPECT_EQ(prefs.GetInt("whole", -9), 12);
+  for (const char* key : {"float", "big", "neg", "list", "obj", "nil"}) {
     EXPECT_EQ(prefs.GetInt(key, -9), -9) << key;
     EXPECT_EQ(prefs.GetString(key, "d"), "d") << key;
   }
+  std::vector<std::string> unread = prefs.UnreadAtLoad();
+  std::sort(unread.begin(), unread.end());
+  EXPECT_EQ(unread, (std::vector<std::string>{"big", "float", "list", "neg", "nil", "obj"}));
+  EXPECT_FALSE(prefs.MovedAsideAtLoad());
   EXPECT_NE(log.errors.find("float"), std::string::npos) << log.errors;
   EXPECT_TRUE(MovedAside(folder).empty()) << "a readable file is not moved aside";
 }

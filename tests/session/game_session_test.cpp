@@ -136,16 +136,25 @@ TEST_F(SessionTest, TheBoardIsBuiltFromTheRecord) {
   }
 }
 
-TEST_F(SessionTest, ASavedHeroInAnAreaThatDoesNotExistIsKeptButNotPlaced) {
+TEST_F(SessionTest, ASavedHeroInAnAreaThatDoesNotExistIsKeptAsideButNotPlaced) {
   auto r = gameSaveData::gameSaveStatus{};
   r.heroAreaList = {{0, 0, 1}, {20, 1, 2}, {3, 0, 11}};
   WriteRecord(r);
+  const std::string before = zd::ReadFile(SavePath()).value_or("");
   zd::LogCapture log;
   Load();
   EXPECT_EQ(session().currHeroList.size(), 1u);
   EXPECT_TRUE(log.Contains("area 20")) << log.errors;
   EXPECT_TRUE(log.Contains("level 11")) << log.errors;
-  EXPECT_EQ(record().heroAreaList, r.heroAreaList);
+  // Left off the board, so the next save and a progress code hold only what can stand;
+  // the file as it was is kept beside the save.
+  EXPECT_EQ(record().heroAreaList, (std::vector<Entry>{{0, 0, 1}}));
+  std::vector<fs::path> kept;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().find(".damaged-") != std::string::npos)
+      kept.push_back(e.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(zd::ReadFile(kept[0]).value_or(""), before);
 }
 
 TEST_F(SessionTest, TheFirstBonusLevelPlacesItsHeroesThroughTheCellToAreaTable) {

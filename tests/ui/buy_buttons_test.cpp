@@ -3,7 +3,10 @@
 // press with no room on the board gives.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/ui/ui_text.h"
@@ -222,6 +225,68 @@ TEST_F(BuyButtonsTest, SetStatusLocksAndUnlocksAllThree) {
   EXPECT_EQ(record().gameMoney, 1000);
   ui().SetStatusBtnBuyPlayer(true);
   for (const auto& b : ui().listBuyPlayer_Btn) EXPECT_TRUE(b->interactable);
+}
+
+// The bonus scene shows the buy buttons over its own layout of heroes; a hero bought there
+// joins the saved board in an area of its own, never one a saved hero holds.
+TEST_F(BuyButtonsTest, AHeroBoughtInTheBonusLevelTakesAFreeAreaOfTheSavedBoard) {
+  struct Case {
+    int32_t savedHeroes;  // level-10 near heroes in areas 0.. of the saved board
+    bool bought;
+    int32_t savedArea;  // where the bought hero is saved
+  };
+  const Case cases[] = {{7, true, 7}, {0, true, 0}, {15, false, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.savedHeroes) + " saved heroes");
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    GameStores::Reset();
+    NewEngine();
+    ReturningPlayer();
+    gameSaveData::gameSaveStatus r;
+    r.gameLevel = 9;
+    r.gameMoney = 1000;
+    for (int32_t a = 0; a < c.savedHeroes; ++a) r.heroAreaList.push_back({a, 0, 10});
+    WriteRecord(r);
+    Load(content::kBonusScene);
+    ASSERT_TRUE(Shown(ui().mainMunGrp));
+    ui().UnlockedPlayerPanel->SetActive(false);
+
+    Click("getHero0_Btn");
+    Run(0.5);
+    const std::vector<gameSaveData::heroAreaAttribute> board = record().heroAreaList;
+    std::set<int32_t> areas;
+    for (const auto& e : board) EXPECT_TRUE(areas.insert(e.areaID).second) << "area " << e.areaID;
+    if (c.bought) {
+      ASSERT_EQ(board.size(), static_cast<size_t>(c.savedHeroes + 1));
+      EXPECT_EQ(board.back(), (gameSaveData::heroAreaAttribute{c.savedArea, 0, 1}));
+      EXPECT_EQ(record().gameMoney, 900);
+      EXPECT_EQ(record().heroLevel, 1);
+    } else {
+      EXPECT_EQ(board.size(), static_cast<size_t>(c.savedHeroes));
+      EXPECT_EQ(record().gameMoney, 1000);
+      EXPECT_EQ(AlertText(), "The area is full");
+    }
+
+    // Back on the normal board: one hero per area, the bought one where it was saved.
+    session().restartScene();
+    engine->Frame(kFrame);
+    engine->Frame(kFrame);
+    ASSERT_EQ(engine->activeSceneName(), content::kGameScene);
+    std::optional<gameSaveData::gameSaveStatus> saved = SavedRecord();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->heroAreaList, board);
+    for (int32_t a = 0; a < 15; ++a) {
+      zd::GameObject* group = session().AreaHeroGroup(a);
+      EXPECT_LE(group->GetComponentsInChildren<idleHuntHeroController>().size(), 1u) << a;
+    }
+    if (c.bought) {
+      zd::GameObject* group = session().AreaHeroGroup(c.savedArea);
+      auto heroes = group->GetComponentsInChildren<idleHuntHeroController>();
+      ASSERT_EQ(heroes.size(), 1u);
+      EXPECT_EQ(heroes[0]->gameObject().name, "PlayerNear1");
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // player sees none of it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,51 @@ TEST_F(TutorialTest, TheShootingLessonComesOnceAndNeverInTheBonusLevel) {
     EXPECT_EQ(Shown(ui().TutorialShoot_Panel), c.shown);
     EXPECT_EQ(TimeScale(), c.shown ? 0 : 1);
     engine->time.timeScale = 1;
+  }
+}
+
+// Preferences lost or damaged while the save shows progress: the lesson must not lock the
+// buttons of a player who has long bought and merged.
+TEST_F(TutorialTest, TheLessonFollowsTheBoardWhenThePreferencesAreGone) {
+  struct Case {
+    const char* what;
+    const char* prefsFile;  // nullptr: no file
+    int32_t level;
+    int32_t heroes;
+    bool lesson;
+  };
+  const Case cases[] = {
+      {"damaged, level 5", "{\"Tutorial1\": 3,", 5, 1, false},
+      {"missing, level 5", nullptr, 5, 1, false},
+      {"missing, level 1 with two heroes", nullptr, 1, 2, false},
+      {"missing, a new game's board", nullptr, 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    GameStores::Reset();
+    NewEngine();
+    std::filesystem::create_directories(folder);
+    if (c.prefsFile) {
+      ASSERT_TRUE(zd::WriteFileAtomic(folder / zd::PrefStore::kFileName, c.prefsFile));
+    }
+    gameSaveData::gameSaveStatus r;
+    r.gameLevel = c.level;
+    r.gameMoney = 500;
+    for (int32_t a = 0; a < c.heroes; ++a) r.heroAreaList.push_back({a, 0, 1});
+    WriteRecord(r);
+    Load();
+    EXPECT_EQ(Shown(ui().PanelChe_Tutorial), c.lesson);
+    EXPECT_EQ(Lesson(), c.lesson ? 1 : 3);
+    EXPECT_EQ(AllBuyButtonsUsable(), !c.lesson);
+    if (!c.lesson) {
+      // The player plays on: a buy and a fight start as usual.
+      Click("getHero0_Btn");
+      EXPECT_EQ(session().currHeroList.size(), static_cast<size_t>(c.heroes + 1));
+      Click("Battle_Btn");
+      EXPECT_TRUE(session().isGameStarted);
+    }
   }
 }
 
