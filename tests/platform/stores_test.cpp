@@ -18,6 +18,7 @@
 #include "platform/pref_store.h"
 #include "platform/random.h"
 #include "platform/save_store.h"
+#include "support/file_layers.h"
 
 namespace zd {
 namespace {
@@ -91,12 +92,16 @@ TEST_F(AtomicFile, FailedWriteKeepsTheOldFile) {
   fs::create_directories(folder);
   fs::path file = folder / "a.json";
   ASSERT_TRUE(WriteFileAtomic(file, "old"));
-  // A folder where the temporary file goes makes the write fail before the rename.
-  fs::create_directory(folder / "a.json.tmp");
-  LogCapture log;
-  EXPECT_FALSE(WriteFileAtomic(file, "new"));
-  EXPECT_NE(log.errors.find("a.json"), std::string::npos) << log.errors;
+  {
+    // The temporary file cannot be made: the write fails before the rename.
+    testfs::FailingFileLayer failing({"a.json.tmp-"});
+    testfs::ScopedFileLayer scoped(failing);
+    LogCapture log;
+    EXPECT_FALSE(WriteFileAtomic(file, "new"));
+    EXPECT_NE(log.errors.find("a.json"), std::string::npos) << log.errors;
+  }
   EXPECT_EQ(ReadFile(file), "old");
+  EXPECT_EQ(FileNames(folder), std::vector<std::string>{"a.json"});
 
   EXPECT_FALSE(WriteFileAtomic(folder / "missing" / "b.json", "x"));
   EXPECT_FALSE(fs::exists(folder / "missing"));
@@ -248,8 +253,9 @@ TEST_F(PrefStoreTest, OnWriteFollowsEachWriteAndUnchangedValuesCostNone) {
 TEST_F(PrefStoreTest, FailedWriteIsReportedAndRetried) {
   PrefStore prefs(folder);
   prefs.SetInt("a", 1);
-  fs::create_directory(folder / "preferences.json.tmp");
   {
+    testfs::FailingFileLayer failing({"preferences.json.tmp-"});
+    testfs::ScopedFileLayer scoped(failing);
     LogCapture log;
     EXPECT_FALSE(prefs.SetInt("a", 2));
     EXPECT_FALSE(log.errors.empty());
@@ -257,7 +263,6 @@ TEST_F(PrefStoreTest, FailedWriteIsReportedAndRetried) {
   EXPECT_EQ(prefs.GetInt("a", 0), 2) << "the value lives on in memory";
   EXPECT_EQ(PrefStore(folder).GetInt("a", 0), 1) << "the file keeps the last good write";
 
-  fs::remove(folder / "preferences.json.tmp");
   // Setting the same value again must not be skipped: the file does not hold it yet.
   EXPECT_TRUE(prefs.SetInt("a", 2));
   EXPECT_EQ(PrefStore(folder).GetInt("a", 0), 2);
@@ -415,9 +420,10 @@ TEST_F(SaveStoreTest, FailedCommitKeepsTheOldFileAndSkipsOnWrite) {
   ASSERT_TRUE(save.Commit());
   EXPECT_EQ(writes, 1);
 
-  fs::create_directory(folder / "game.json.tmp");
   save.Write("k", {{"v", 2}});
   {
+    testfs::FailingFileLayer failing({"game.json.tmp-"});
+    testfs::ScopedFileLayer scoped(failing);
     LogCapture log;
     EXPECT_FALSE(save.Commit());
     EXPECT_FALSE(log.errors.empty());
