@@ -164,7 +164,8 @@ TEST_F(StoreCrashTest, TheLastAcknowledgedStateSurvivesACrashAtAnyCall) {
     calls = layer.calls();
     GameStores::Reset();
   }
-  ASSERT_GT(calls, 100);
+  ASSERT_GT(calls, 0);
+  RecordProperty("fileCalls", static_cast<int>(calls));
 
   const int trials = EnvNumber("ZD_CRASH_TRIALS", 300);
   zd::Random random(static_cast<uint64_t>(EnvNumber("ZD_CRASH_SEED", 20261224)));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,6 +57,27 @@ class FailingFileLayer : public FileLayer {
     return -1;
   }
   std::vector<std::string> prefixes_;
+};
+
+// Notes the permission bits of every file the moment it is created (before any later
+// change of mode could hide them), by file name.
+class ModeRecordingLayer : public FileLayer {
+ public:
+  std::map<std::string, mode_t> createdModes;
+
+  int Open(const char* path, int flags, mode_t mode) override {
+    const int fd = FileLayer::Open(path, flags, mode);
+    struct stat st {};
+    if (fd >= 0 && (flags & O_CREAT) && ::fstat(fd, &st) == 0)
+      createdModes[std::filesystem::path(path).filename().string()] = st.st_mode & 0777;
+    return fd;
+  }
+  // The mode of the first created file whose name begins with `prefix`; 0 when none.
+  mode_t ModeOf(std::string_view prefix) const {
+    for (const auto& [name, mode] : createdModes)
+      if (name.rfind(prefix, 0) == 0) return mode;
+    return 0;
+  }
 };
 
 // Passes the calls on to the system and keeps a model of what a disk would still hold
