@@ -247,7 +247,8 @@ void FinishInterruptedWrites(const fs::path& folder, const std::vector<std::stri
       const bool temp = file.rfind(name + ".tmp-", 0) == 0 ||
                         file.rfind(name + ".next.tmp-", 0) == 0 ||
                         file.rfind(std::string(kCommitMarker) + ".tmp-", 0) == 0;
-      if (temp || file == name + ".next") {
+      // "<name>.tmp" is the one fixed temporary name of earlier builds.
+      if (temp || file == name + ".next" || file == name + ".tmp") {
         stale.push_back(entry.path());
         break;
       }

@@ -263,6 +263,7 @@ TEST_F(CommitTest, AStartFinishesOrDropsWhatACrashLeft) {
         {"b", "old b"},
         {"a.tmp-0123456789ab", "{\"half"},
         {"b.next.tmp-0123456789ab", "x"},
+        {"b.tmp", "left by an earlier build"},
         {marker + ".tmp-0123456789ab", "a\n"}},
        "old a",
        "old b",
