@@ -1,5 +1,5 @@
 // The stores across power loss: a play session (preference changes, saves, progress-code
-// imports) runs over a crash-simulating file layer that stops it at a random call and
+// imports) runs over a crash-simulating file layer that stops it at each of its calls and
 // keeps only what a disk would. After recovery the folder must load without damage and
 // hold exactly the state of the last acknowledged write, or of the one in flight; an
 // import leaves the old pair of files or the new pair, never one of each.
@@ -171,7 +171,8 @@ TEST_F(StoreCrashTest, TheLastAcknowledgedStateSurvivesACrashAtAnyCall) {
   zd::Random random(static_cast<uint64_t>(EnvNumber("ZD_CRASH_SEED", 20261224)));
   int midImport = 0;
   for (int trial = 0; trial < trials; ++trial) {
-    const int64_t crashAt = random.Range(0, static_cast<int>(calls));
+    // Every call in turn, again and again: each crash point meets other power losses.
+    const int64_t crashAt = trial % calls;
     SCOPED_TRACE("trial " + std::to_string(trial) + ", crash at call " + std::to_string(crashAt));
     FreshFolder();
     size_t acknowledged = 0;
