@@ -90,10 +90,14 @@ void GameSaveFile::MoveDamagedFileAside() {
 
 bool GameSaveFile::Save(gameSaveData* holder, bool haveGotOfflineGoldNow) {
   if (!holder) return false;
-  if (holder->gameData.currGameOffTime.empty() || haveGotOfflineGoldNow)
-    holder->gameData.currGameOffTime = saveCurrentTimeToString();
-  store_.Write(gameDataTag, ToJson(*holder));
+  Stage(*holder, haveGotOfflineGoldNow);
   return store_.Commit();
+}
+
+void GameSaveFile::Stage(gameSaveData& holder, bool haveGotOfflineGoldNow) {
+  if (holder.gameData.currGameOffTime.empty() || haveGotOfflineGoldNow)
+    holder.gameData.currGameOffTime = saveCurrentTimeToString();
+  store_.Write(gameDataTag, ToJson(holder));
 }
 
 std::string GameSaveFile::saveCurrentTimeToString() {

@@ -49,6 +49,8 @@ class GameSaveFile {
   // and every save while `haveGotOfflineGoldNow` is set, stamps currGameOffTime. Returns
   // false when nothing reached the disk (no holder, or the write failed and was logged).
   bool Save(gameSaveData* holder, bool haveGotOfflineGoldNow = false);
+  // Save() without the commit: the store holds the record in memory only.
+  void Stage(gameSaveData& holder, bool haveGotOfflineGoldNow = false);
 
   // The clock's local time as a signed 64-bit date value in decimal; also kept in
   // gameCurrentTimeStr.

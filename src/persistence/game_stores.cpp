@@ -2,6 +2,7 @@
 
 #include "persistence/game_save_file.h"
 #include "persistence/pref_check.h"
+#include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/kept_copies.h"
 #include "platform/log.h"
@@ -18,7 +19,14 @@ std::unique_ptr<GameStores>& Slot() {
 }  // namespace
 
 GameStores::GameStores(const std::filesystem::path& folder)
-    : folder_(folder), prefs_(folder), save_(folder, GameSaveFile::kSaveFileName) {}
+    : folder_(folder), prefs_(folder), save_(folder, GameSaveFile::kSaveFileName) {
+  // The stores read lazily, so this runs before either file is read.
+  zd::FinishInterruptedWrites(folder_, FileNames());
+}
+
+std::vector<std::string> GameStores::FileNames() const {
+  return {prefs_.FilePath().filename().string(), save_.FilePath().filename().string()};
+}
 
 GameStores& GameStores::Install(const std::filesystem::path& folder, const zd::Clock* clock) {
   Slot().reset(new GameStores(folder));

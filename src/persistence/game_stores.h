@@ -1,10 +1,13 @@
 // The two stores of the data folder the game was started with: the preference store and
 // the keyed save store of the save file. Installed once at start-up (content
-// registration, tests); every behaviour reads them here.
+// registration, tests); every behaviour reads them here. Installing finishes (or drops) a
+// replacement of both files that a crash interrupted, before either is read.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "persistence/game_prefs.h"
 #include "persistence/store_health.h"
@@ -41,6 +44,8 @@ class GameStores {
   // The result of a save moment: told to health(). A preference file that could not be
   // written is tried again here too.
   void SaveMoment(bool recordSaved);
+  // The names of the two files in the folder (preferences first).
+  std::vector<std::string> FileNames() const;
 
  private:
   explicit GameStores(const std::filesystem::path& folder);

@@ -2,6 +2,7 @@
 
 #include "persistence/game_save_file.h"
 #include "persistence/game_stores.h"
+#include "platform/atomic_file.h"
 #include "platform/log.h"
 
 namespace game {
@@ -25,24 +26,26 @@ ProgressTransfer::Imported ProgressTransfer::Import(std::string_view code, GameS
     return out;
   }
 
+  // Both files are replaced as one step: a crash at any moment leaves the old pair or
+  // the new pair, never a new record with the old preferences.
   zd::PrefStore& prefs = stores.prefStore();
-  zd::PrefStore::Values previous = prefs.All();
-  if (!prefs.ReplaceAll(std::move(decoded.snapshot->prefs))) {
-    zd::Log::Error("progress code: the preferences could not be written; nothing changed");
-    out.error = ProgressError::WriteFailed;
-    return out;
-  }
+  zd::SaveStore& save = stores.saveStore();
   out.holder.gameData = std::move(decoded.snapshot->record);
-  GameSaveFile file(stores.saveStore(), clock);
-  if (!file.Save(&out.holder)) {
-    // The store keeps the disk's record, and the preferences go back to theirs.
-    stores.saveStore().Load();
-    if (!prefs.ReplaceAll(std::move(previous)))
-      zd::Log::Error("progress code: the earlier preferences could not be put back");
-    zd::Log::Error("progress code: the save record could not be written; nothing changed");
+  GameSaveFile file(save, clock);
+  file.Stage(out.holder);
+  const std::string prefsText = zd::PrefStore::Text(decoded.snapshot->prefs);
+  const std::string saveText = save.Text();
+  const std::vector<std::string> names = stores.FileNames();
+  if (prefsText.empty() || saveText.empty() ||
+      !zd::ReplaceFilesTogether(stores.folder(), {{names[0], prefsText}, {names[1], saveText}})) {
+    save.Load();  // drops the staged record: the store holds the disk's again
+    zd::Log::Error("progress code: the stores could not be written; nothing changed");
     out.error = ProgressError::WriteFailed;
     return out;
   }
+  prefs.Adopt(std::move(decoded.snapshot->prefs));
+  if (prefs.onWrite) prefs.onWrite();
+  save.NoteWritten();
   zd::Log::Info("progress code: imported, level " + std::to_string(out.holder.gameData.gameLevel));
   return out;
 }

@@ -1,6 +1,7 @@
 // Moves the whole progress between the stores and a progress code: export reads the save
 // record and every preference; import checks the code completely and only then replaces
-// both stores, so a bad code, or a store that cannot be written, changes nothing.
+// both stores together, so a bad code, a store that cannot be written, or a crash halfway
+// changes nothing.
 #pragma once
 
 #include <optional>
@@ -29,9 +30,9 @@ class ProgressTransfer {
     ProgressError error = ProgressError::None;
     gameSaveData holder;  // what the save file now holds, when error is None
   };
-  // Decodes the code; when it is sound, writes the preferences, then the save record
-  // (each file replaced whole). If the save file cannot be written the old preferences
-  // are put back. Faults are logged with their detail.
+  // Decodes the code; when it is sound, replaces the preferences and the save record in
+  // one step (both files or neither, also across a crash). Faults are logged with their
+  // detail.
   static Imported Import(std::string_view code, GameStores& stores, const zd::Clock& clock);
 };
 

@@ -32,11 +32,15 @@ void PrefStore::LoadFile() const {
 
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(path_, ec))) return;
-  std::optional<std::string> text = ReadFile(path_);
+  bool tooLarge = false;
+  std::optional<std::string> text = ReadFile(path_, kMaxFileBytes, &tooLarge);
   nlohmann::json doc;
   if (text) doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (!text || doc.is_discarded() || !doc.is_object()) {
-    Log::Error("preferences: " + path_.string() + " cannot be read; starting empty");
+    Log::Error("preferences: " + path_.string() +
+               (tooLarge ? " is larger than " + std::to_string(kMaxFileBytes) + " bytes"
+                         : std::string(" cannot be read")) +
+               "; starting empty");
     MoveAside(path_, "damaged");
     movedAsideAtLoad_ = true;
     return;
@@ -45,7 +49,7 @@ void PrefStore::LoadFile() const {
   std::string dropped;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const nlohmann::json& v = it.value();
-    if (v.is_string()) {
+    if (v.is_string() && v.get_ref<const std::string&>().size() <= kMaxValueLength) {
       values_.emplace(it.key(), v.get<std::string>());
     } else if (v.is_number_integer() && !v.is_number_unsigned() &&
                v.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
@@ -67,7 +71,8 @@ void PrefStore::LoadFile() const {
   }
   // Only integers and strings are ever stored; anything else is not ours to keep.
   if (!dropped.empty())
-    Log::Error("preferences: ignoring values that are not 32-bit integers or strings: " + dropped);
+    Log::Error("preferences: ignoring values that are not 32-bit integers or strings of at most " +
+               std::to_string(kMaxValueLength) + " bytes: " + dropped);
 }
 
 void PrefStore::EnsureLoaded() const {
@@ -98,6 +103,11 @@ bool PrefStore::HasKey(std::string_view key) const {
 bool PrefStore::SetInt(std::string_view key, int32_t value) { return Put(key, value); }
 
 bool PrefStore::SetString(std::string_view key, std::string_view value) {
+  if (value.size() > kMaxValueLength) {
+    Log::Error("preferences: refused a value of " + std::to_string(value.size()) + " bytes for \"" +
+               std::string(key) + "\" (at most " + std::to_string(kMaxValueLength) + ")");
+    return false;
+  }
   return Put(key, std::string(value));
 }
 
@@ -136,6 +146,14 @@ const PrefStore::Values& PrefStore::All() const {
 
 bool PrefStore::ReplaceAll(Values values) {
   EnsureLoaded();
+  for (const auto& [key, value] : values) {
+    const std::string* text = std::get_if<std::string>(&value);
+    if (text && text->size() > kMaxValueLength) {
+      Log::Error("preferences: refused to replace the store: the value of \"" + key + "\" is " +
+                 std::to_string(text->size()) + " bytes");
+      return false;
+    }
+  }
   Values previous = std::move(values_);
   const bool previousCurrent = fileCurrent_;
   values_ = std::move(values);
@@ -145,9 +163,15 @@ bool PrefStore::ReplaceAll(Values values) {
   return false;
 }
 
-bool PrefStore::WriteFile() {
+void PrefStore::Adopt(Values values) {
+  loaded_ = true;
+  values_ = std::move(values);
+  fileCurrent_ = true;
+}
+
+std::string PrefStore::Text(const Values& values) {
   nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, value] : values_) {
+  for (const auto& [key, value] : values) {
     if (const int32_t* i = std::get_if<int32_t>(&value)) {
       doc[key] = *i;
     } else {
@@ -158,7 +182,18 @@ bool PrefStore::WriteFile() {
   // failing the whole write.
   std::string text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
   text.push_back('\n');
-  fileCurrent_ = WriteFileAtomic(path_, text);
+  // Never write a file the next start would have to keep aside.
+  if (text.size() > kMaxFileBytes) {
+    Log::Error("preferences: not written: " + std::to_string(text.size()) + " bytes is over " +
+               std::to_string(kMaxFileBytes));
+    return {};
+  }
+  return text;
+}
+
+bool PrefStore::WriteFile() {
+  const std::string text = Text(values_);
+  fileCurrent_ = !text.empty() && WriteFileAtomic(path_, text);
   if (fileCurrent_ && onWrite) onWrite();
   return fileCurrent_;
 }

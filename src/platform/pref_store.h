@@ -2,6 +2,7 @@
 // to "preferences.json" in the data folder at every change.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,10 @@ namespace zd {
 class PrefStore {
  public:
   static constexpr const char* kFileName = "preferences.json";
+  // The file is rewritten whole at every change, so it stays small: a larger file is
+  // kept aside as damaged, and a longer text value is refused (logged).
+  static constexpr size_t kMaxFileBytes = 1024 * 1024;
+  static constexpr size_t kMaxValueLength = 16 * 1024;
 
   using Value = std::variant<int32_t, std::string>;
   using Values = std::map<std::string, Value, std::less<>>;
@@ -41,7 +46,8 @@ class PrefStore {
   bool HasKey(std::string_view key) const;
 
   // Each change is written to disk before returning. False when the write failed (logged);
-  // the value is kept in memory and written with the next change.
+  // the value is kept in memory and written with the next change. A text longer than
+  // kMaxValueLength is refused (logged, nothing changes) and also returns false.
   bool SetInt(std::string_view key, int32_t value);
   bool SetString(std::string_view key, std::string_view value);
   bool DeleteKey(std::string_view key);
@@ -52,6 +58,12 @@ class PrefStore {
   // Replaces every value with one write of the file. When that write fails (logged) the
   // store keeps its previous values, in memory and on disk, and returns false.
   bool ReplaceAll(Values values);
+
+  // The file's text for `values`, as every write makes it; empty (logged) when it would be
+  // larger than kMaxFileBytes.
+  static std::string Text(const Values& values);
+  // Takes `values` as what the file now holds (it was written by other means).
+  void Adopt(Values values);
 
   const std::filesystem::path& FilePath() const { return path_; }
 

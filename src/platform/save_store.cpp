@@ -20,11 +20,15 @@ void SaveStore::LoadFile() const {
 
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(path_, ec))) return;
-  std::optional<std::string> text = ReadFile(path_);
+  bool tooLarge = false;
+  std::optional<std::string> text = ReadFile(path_, kMaxFileBytes, &tooLarge);
   nlohmann::ordered_json doc;
   if (text) doc = nlohmann::ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (!text || doc.is_discarded() || !doc.is_object()) {
-    Log::Error("save store: " + path_.string() + " cannot be read; starting empty");
+    Log::Error("save store: " + path_.string() +
+               (tooLarge ? " is larger than " + std::to_string(kMaxFileBytes) + " bytes"
+                         : std::string(" cannot be read")) +
+               "; starting empty");
     MoveAside(path_, "damaged");
     return;
   }
@@ -58,12 +62,26 @@ void SaveStore::Write(std::string_view key, nlohmann::ordered_json value) {
   doc_[std::string(key)] = std::move(value);
 }
 
-bool SaveStore::Commit() {
+std::string SaveStore::Text() const {
   EnsureLoaded();
   std::string text = doc_.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace);
   text.push_back('\n');
-  if (!WriteFileAtomic(path_, text)) return false;
+  if (text.size() > kMaxFileBytes) {
+    Log::Error("save store: " + path_.string() + " not written: " + std::to_string(text.size()) +
+               " bytes is over " + std::to_string(kMaxFileBytes));
+    return {};
+  }
+  return text;
+}
+
+void SaveStore::NoteWritten() {
   if (onWrite) onWrite();
+}
+
+bool SaveStore::Commit() {
+  const std::string text = Text();
+  if (text.empty() || !WriteFileAtomic(path_, text)) return false;
+  NoteWritten();
   return true;
 }
 

@@ -2,6 +2,7 @@
 // Values are changed in memory and reach the disk, whole and in order, at Commit().
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,9 @@ namespace zd {
 class SaveStore {
  public:
   static constexpr const char* kExtension = ".json";
+  // Far above any record the game writes: a larger file is kept aside as damaged, and a
+  // commit that would make one is refused (logged).
+  static constexpr size_t kMaxFileBytes = 1024 * 1024;
 
   // `name` is the file name without its extension. Creates the folder when missing. The
   // file is read by Load(), or by the first call that needs it.
@@ -38,6 +42,12 @@ class SaveStore {
   // Writes the whole object to disk, properties in their order. False when the write
   // failed (logged); the file then keeps its previous content.
   bool Commit();
+
+  // The file's text as Commit() writes it; empty (logged) when it would be larger than
+  // kMaxFileBytes.
+  std::string Text() const;
+  // The values in memory are what the file now holds (it was written by other means).
+  void NoteWritten();
 
   const std::filesystem::path& FilePath() const { return path_; }
 

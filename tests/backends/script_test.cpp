@@ -60,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"NumberWithJunk", "move 10px 20", 1, "\"10px\" is not a number"},
         BadScript{"NotFinite", "wait inf", 1, "\"inf\" is not a number"},
         BadScript{"NotANumberAtAll", "wait nan", 1, "\"nan\" is not a number"},
+        // Found by the fuzzer: a double that overflows the float a position is kept in.
+        BadScript{"TooLargeForAFloat", "click UI/BuyNear\ndrag 300 1400 700 1e40 0.5", 2,
+                  "\"1e40\" is not a number"},
         BadScript{"NegativeWait", "wait 1\n\nwait -1", 3, "seconds must not be negative"},
         BadScript{"NegativeDrag", "drag 0 0 10 10 -0.5", 1, "seconds must not be negative"},
         BadScript{"NegativeDragObject", "drag-object a b -1", 1, "seconds must not be negative"},

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/save_store.h"
+#include "support/file_layers.h"
 
 namespace game {
 namespace {
@@ -125,20 +126,26 @@ TEST_F(ProgressTransferTest, ARefusedCodeLeavesBothFilesByteIdentical) {
 }
 
 TEST_F(ProgressTransferTest, AStoreThatCannotBeWrittenChangesNothing) {
-  // A folder where a store writes its temporary file makes that write fail.
-  const char* blocked[] = {"preferences.json.tmp",
-                           "idleheroKorvathMergeZandroveGameDataFile202011.json.tmp"};
+  // Each file the import writes before its commit point, made to fail in turn: the new
+  // preferences, the new record, the marker that commits both.
+  const char* blocked[] = {"preferences.json.next",
+                           "idleheroKorvathMergeZandroveGameDataFile202011.json.next",
+                           zd::kCommitMarker};
   for (const char* name : blocked) {
     SCOPED_TRACE(name);
     PlaySomeGame();
     const std::string save = Bytes(stores->saveStore().FilePath());
     const std::string prefs = Bytes(stores->prefStore().FilePath());
     const zd::PrefStore::Values before = stores->prefStore().All();
-    fs::create_directory(folder / name);
 
-    zd::LogCapture log;
-    EXPECT_EQ(ProgressTransfer::Import(*ProgressCode::Encode(OtherDevice()), *stores, clock).error,
-              ProgressError::WriteFailed);
+    {
+      zd::testfs::FailingFileLayer failing({name});
+      zd::testfs::ScopedFileLayer scoped(failing);
+      zd::LogCapture log;
+      EXPECT_EQ(
+          ProgressTransfer::Import(*ProgressCode::Encode(OtherDevice()), *stores, clock).error,
+          ProgressError::WriteFailed);
+    }
     EXPECT_EQ(Bytes(stores->saveStore().FilePath()), save);
     EXPECT_EQ(Bytes(stores->prefStore().FilePath()), prefs);
     EXPECT_EQ(stores->prefStore().All(), before);
@@ -147,7 +154,9 @@ TEST_F(ProgressTransferTest, AStoreThatCannotBeWrittenChangesNothing) {
         stores->saveStore().Read(GameSaveFile::kGameDataTag);
     ASSERT_TRUE(held.has_value());
     EXPECT_EQ((*held)["gameData"]["gameLevel"], 4);
-    fs::remove(folder / name);
+    // Nothing staged is left for a later start to pick up.
+    for (const auto& entry : fs::directory_iterator(folder))
+      EXPECT_EQ(entry.path().filename().string().find(".next"), std::string::npos);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "platform/pref_store.h"
 #include "platform/random.h"
 #include "platform/save_store.h"
+#include "support/file_layers.h"
 
 namespace zd {
 namespace {
@@ -91,12 +93,16 @@ TEST_F(AtomicFile, FailedWriteKeepsTheOldFile) {
   fs::create_directories(folder);
   fs::path file = folder / "a.json";
   ASSERT_TRUE(WriteFileAtomic(file, "old"));
-  // A folder where the temporary file goes makes the write fail before the rename.
-  fs::create_directory(folder / "a.json.tmp");
-  LogCapture log;
-  EXPECT_FALSE(WriteFileAtomic(file, "new"));
-  EXPECT_NE(log.errors.find("a.json"), std::string::npos) << log.errors;
+  {
+    // The temporary file cannot be made: the write fails before the rename.
+    testfs::FailingFileLayer failing({"a.json.tmp-"});
+    testfs::ScopedFileLayer scoped(failing);
+    LogCapture log;
+    EXPECT_FALSE(WriteFileAtomic(file, "new"));
+    EXPECT_NE(log.errors.find("a.json"), std::string::npos) << log.errors;
+  }
   EXPECT_EQ(ReadFile(file), "old");
+  EXPECT_EQ(FileNames(folder), std::vector<std::string>{"a.json"});
 
   EXPECT_FALSE(WriteFileAtomic(folder / "missing" / "b.json", "x"));
   EXPECT_FALSE(fs::exists(folder / "missing"));
@@ -123,6 +129,170 @@ TEST_F(AtomicFile, MoveAsideNeverOverwrites) {
   // Nothing to move: an empty path and an error, nothing created.
   EXPECT_TRUE(MoveAside(folder / "none.json", "damaged", when).empty());
   EXPECT_EQ(MovedAside(folder).size(), 3u);
+}
+
+// The permission bits a new file gets from `mode` under this process's umask.
+mode_t Masked(mode_t mode) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mode & ~mask & 0777;
+}
+
+TEST_F(AtomicFile, WritesNeverGoThroughALink) {
+  // A link planted where a writer might write: at the file itself, or at the temporary
+  // name older builds used. The file the link points to must never change.
+  struct Case {
+    const char* link;
+    bool dangling;
+  };
+  const Case cases[] = {{"a.json", false}, {"a.json", true}, {"a.json.tmp", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.link) + (c.dangling ? " (dangling)" : ""));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path victim = folder / "victim.txt";
+    if (!c.dangling) WriteRaw(victim, "precious");
+    fs::create_symlink("victim.txt", folder / c.link);
+
+    ASSERT_TRUE(WriteFileAtomic(folder / "a.json", "new"));
+    EXPECT_EQ(ReadFile(victim), c.dangling ? std::nullopt : std::optional<std::string>("precious"));
+    EXPECT_FALSE(fs::is_symlink(folder / "a.json")) << "the link itself is replaced";
+    EXPECT_EQ(ReadFile(folder / "a.json"), "new");
+  }
+}
+
+TEST_F(AtomicFile, TemporaryFilesAreExclusiveAndCreatedWithTheirFinalMode) {
+  fs::create_directories(folder);
+  for (mode_t mode : {mode_t{0644}, mode_t{0600}}) {
+    SCOPED_TRACE(mode);
+    testfs::ModeRecordingLayer layer;
+    {
+      testfs::ScopedFileLayer scoped(layer);
+      ASSERT_TRUE(WriteFileAtomic(folder / "a.json", "one", mode));
+      ASSERT_TRUE(WriteFileAtomic(folder / "a.json", "two", mode));
+    }
+    ASSERT_EQ(layer.createdModes.size(), 2u) << "each write its own temporary name";
+    for (const auto& [name, created] : layer.createdModes) {
+      EXPECT_EQ(name.rfind("a.json.tmp-", 0), 0u) << name;
+      EXPECT_EQ(created, Masked(mode)) << name;
+    }
+    EXPECT_EQ(fs::status(folder / "a.json").permissions() & fs::perms::all,
+              static_cast<fs::perms>(Masked(mode)));
+  }
+}
+
+TEST_F(AtomicFile, AppendsNeverGoThroughALink) {
+  fs::create_directories(folder);
+  const fs::path log = folder / "events.jsonl";
+  EXPECT_TRUE(AppendToFile(log, "one\n"));
+  EXPECT_TRUE(AppendToFile(log, "two\n"));
+  EXPECT_EQ(ReadFile(log), "one\ntwo\n");
+
+  fs::remove(log);
+  WriteRaw(folder / "victim.txt", "precious");
+  fs::create_symlink("victim.txt", log);
+  LogCapture capture;
+  EXPECT_FALSE(AppendToFile(log, "three\n"));
+  EXPECT_TRUE(capture.Contains("cannot append")) << capture.errors;
+  EXPECT_EQ(ReadFile(folder / "victim.txt"), "precious");
+}
+
+TEST_F(AtomicFile, ReadStopsAtItsCap) {
+  fs::create_directories(folder);
+  const fs::path file = folder / "a.json";
+  WriteRaw(file, std::string(40000, 'x'));
+  bool tooLarge = false;
+  EXPECT_EQ(ReadFile(file, 40000, &tooLarge), std::string(40000, 'x'));
+  EXPECT_FALSE(tooLarge);
+  EXPECT_EQ(ReadFile(file, 39999, &tooLarge), std::nullopt);
+  EXPECT_TRUE(tooLarge);
+  EXPECT_EQ(ReadFile(folder / "none", 10, &tooLarge), std::nullopt);
+  EXPECT_FALSE(tooLarge) << "missing is not too large";
+}
+
+// [SECTION] Files replaced together
+
+using CommitTest = StoreTest;
+
+TEST_F(CommitTest, ReplacesEveryFileAndLeavesNothingBehind) {
+  fs::create_directories(folder);
+  WriteRaw(folder / "a", "old a");
+  WriteRaw(folder / "b", "old b");
+  ASSERT_TRUE(ReplaceFilesTogether(folder, {{"a", "new a"}, {"b", "new b"}}));
+  EXPECT_EQ(ReadFile(folder / "a"), "new a");
+  EXPECT_EQ(ReadFile(folder / "b"), "new b");
+  EXPECT_EQ(FileNames(folder), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(CommitTest, AStartFinishesOrDropsWhatACrashLeft) {
+  // The folder as a crash may leave it, and what the next start must make of it.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string a, b;  // the contents after the start
+    bool damaged;      // the marker was kept aside
+  };
+  const std::string marker = kCommitMarker;
+  const Case cases[] = {
+      {"committed, nothing put in place yet",
+       {{"a", "old a"},
+        {"b", "old b"},
+        {"a.next", "new a"},
+        {"b.next", "new b"},
+        {marker, "a\nb\n"}},
+       "new a",
+       "new b",
+       false},
+      {"committed, one put in place",
+       {{"a", "new a"}, {"b", "old b"}, {"b.next", "new b"}, {marker, "a\nb\n"}},
+       "new a",
+       "new b",
+       false},
+      {"committed, both in place",
+       {{"a", "new a"}, {"b", "new b"}, {marker, "a\nb\n"}},
+       "new a",
+       "new b",
+       false},
+      {"staged, never committed",
+       {{"a", "old a"}, {"b", "old b"}, {"a.next", "new a"}, {"b.next", "new b"}},
+       "old a",
+       "old b",
+       false},
+      {"temporary files of cut-short writes",
+       {{"a", "old a"},
+        {"b", "old b"},
+        {"a.tmp-0123456789ab", "{\"half"},
+        {"b.next.tmp-0123456789ab", "x"},
+        {"b.tmp", "left by an earlier build"},
+        {marker + ".tmp-0123456789ab", "a\n"}},
+       "old a",
+       "old b",
+       false},
+      {"a marker naming another file",
+       {{"a", "old a"}, {"b", "old b"}, {"a.next", "new a"}, {marker, "a\n../victim\n"}},
+       "old a",
+       "old b",
+       true},
+      {"a marker cut short",
+       {{"a", "old a"}, {"b", "old b"}, {"a.next", "new a"}, {marker, "a"}},
+       "old a",
+       "old b",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& [name, text] : c.files) WriteRaw(folder / name, text);
+
+    LogCapture log;
+    FinishInterruptedWrites(folder, {"a", "b"});
+    EXPECT_EQ(ReadFile(folder / "a"), c.a);
+    EXPECT_EQ(ReadFile(folder / "b"), c.b);
+    std::vector<std::string> left = FileNames(folder);
+    EXPECT_EQ(left.size(), c.damaged ? 3u : 2u) << ::testing::PrintToString(left);
+    EXPECT_EQ(MovedAside(folder).size(), c.damaged ? 1u : 0u);
+  }
 }
 
 // [SECTION] Preference store
@@ -257,8 +427,9 @@ TEST_F(PrefStoreTest, OnWriteFollowsEachWriteAndUnchangedValuesCostNone) {
 TEST_F(PrefStoreTest, FailedWriteIsReportedAndRetried) {
   PrefStore prefs(folder);
   prefs.SetInt("a", 1);
-  fs::create_directory(folder / "preferences.json.tmp");
   {
+    testfs::FailingFileLayer failing({"preferences.json.tmp-"});
+    testfs::ScopedFileLayer scoped(failing);
     LogCapture log;
     EXPECT_FALSE(prefs.SetInt("a", 2));
     EXPECT_FALSE(log.errors.empty());
@@ -266,7 +437,6 @@ TEST_F(PrefStoreTest, FailedWriteIsReportedAndRetried) {
   EXPECT_EQ(prefs.GetInt("a", 0), 2) << "the value lives on in memory";
   EXPECT_EQ(PrefStore(folder).GetInt("a", 0), 1) << "the file keeps the last good write";
 
-  fs::remove(folder / "preferences.json.tmp");
   // Setting the same value again must not be skipped: the file does not hold it yet.
   EXPECT_TRUE(prefs.SetInt("a", 2));
   EXPECT_EQ(PrefStore(folder).GetInt("a", 0), 2);
@@ -298,6 +468,48 @@ TEST_F(PrefStoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(again.GetInt("gameLevel", 0), 2);
     EXPECT_EQ(MovedAside(folder).size(), 1u);
   }
+}
+
+TEST_F(PrefStoreTest, SizeCapsKeepTheFileSmall) {
+  // A file over the cap is kept aside, as a damaged one is, and the store starts empty.
+  fs::create_directories(folder);
+  const fs::path file = folder / PrefStore::kFileName;
+  const std::string huge =
+      "{\"Big\": \"" + std::string(PrefStore::kMaxFileBytes, 'x') + "\", \"Tutorial1\": 3}";
+  WriteRaw(file, huge);
+  {
+    LogCapture log;
+    PrefStore prefs(folder);
+    prefs.Load();
+    EXPECT_TRUE(log.Contains("larger than")) << log.errors;
+    EXPECT_FALSE(prefs.HasKey("Tutorial1"));
+    ASSERT_EQ(MovedAside(folder).size(), 1u);
+    EXPECT_EQ(ReadFile(folder / MovedAside(folder)[0])->size(), huge.size());
+  }
+
+  // Text values: at the cap taken; over it refused and logged, nothing changes; one over
+  // it in a file is dropped alone.
+  PrefStore prefs(folder);
+  const std::string atCap(PrefStore::kMaxValueLength, 'v');
+  EXPECT_TRUE(prefs.SetString("DateDaily", atCap));
+  const std::string onDisk = *ReadFile(file);
+  {
+    LogCapture log;
+    EXPECT_FALSE(prefs.SetString("DateDaily", atCap + "v"));
+    EXPECT_FALSE(prefs.SetString("Other", atCap + "v"));
+    EXPECT_TRUE(log.Contains("refused")) << log.errors;
+  }
+  EXPECT_EQ(prefs.GetString("DateDaily", ""), atCap);
+  EXPECT_FALSE(prefs.HasKey("Other"));
+  EXPECT_EQ(ReadFile(file), onDisk);
+
+  WriteRaw(file, "{\"Long\": \"" + atCap + "v\", \"Tutorial1\": 3}");
+  LogCapture log;
+  PrefStore again(folder);
+  again.Load();
+  EXPECT_FALSE(again.HasKey("Long"));
+  EXPECT_EQ(again.GetInt("Tutorial1", 0), 3);
+  EXPECT_TRUE(log.Contains("Long")) << log.errors;
 }
 
 // [SECTION] Save store
@@ -424,9 +636,10 @@ TEST_F(SaveStoreTest, FailedCommitKeepsTheOldFileAndSkipsOnWrite) {
   ASSERT_TRUE(save.Commit());
   EXPECT_EQ(writes, 1);
 
-  fs::create_directory(folder / "game.json.tmp");
   save.Write("k", {{"v", 2}});
   {
+    testfs::FailingFileLayer failing({"game.json.tmp-"});
+    testfs::ScopedFileLayer scoped(failing);
     LogCapture log;
     EXPECT_FALSE(save.Commit());
     EXPECT_FALSE(log.errors.empty());
@@ -577,6 +790,31 @@ TEST(StoreKill, KilledWriterLeavesWholeFiles) {
   }
   EXPECT_GE(lastPref, 60);
   RecordProperty("killsAfterUnreportedWrite", caughtBetween);
+}
+
+TEST_F(SaveStoreTest, FilesOverTheCapAreNeitherReadNorWritten) {
+  fs::create_directories(folder);
+  const fs::path file = folder / "game.json";
+  const std::string huge =
+      "{\"k\": {\"pad\": \"" + std::string(SaveStore::kMaxFileBytes, 'x') + "\"}}";
+  WriteRaw(file, huge);
+  {
+    LogCapture log;
+    SaveStore save(folder, "game");
+    EXPECT_FALSE(save.FileExists());
+    EXPECT_TRUE(log.Contains("larger than")) << log.errors;
+    ASSERT_EQ(MovedAside(folder).size(), 1u);
+  }
+
+  // A commit that would make such a file is refused: the next start could not read it.
+  SaveStore save(folder, "game");
+  save.Write("k", {{"v", 1}});
+  ASSERT_TRUE(save.Commit());
+  save.Write("k", {{"pad", std::string(SaveStore::kMaxFileBytes, 'x')}});
+  LogCapture log;
+  EXPECT_FALSE(save.Commit());
+  EXPECT_FALSE(log.errors.empty());
+  EXPECT_EQ(SaveStore(folder, "game").Read("k")->dump(), R"({"v":1})");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "backends/local/local_analytics_service.h"
 
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -85,12 +84,8 @@ std::string LocalAnalyticsService::LoadOrMakeToken() {
     std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(random.NextU32()));
     token += part;
   }
-  if (WriteFileAtomic(path, token + "\n")) {
-    // An identifier of this device: readable by its owner only.
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
-                    ec);
-    NoteWrite();
-  }
+  // An identifier of this device: readable by its owner only, from the moment it exists.
+  if (WriteFileAtomic(path, token + "\n", 0600)) NoteWrite();
   return token;
 }
 
@@ -102,14 +97,7 @@ void LocalAnalyticsService::LogEvent(std::string_view name) {
   // Event names come from game code; a stray byte must not throw.
   const std::string text =
       line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-  std::ofstream out(eventsFile_, std::ios::binary | std::ios::app);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.flush();
-  if (!out) {
-    Log::Error("analytics: cannot append to " + eventsFile_.string());
-    return;
-  }
-  NoteWrite();
+  if (AppendToFile(eventsFile_, text)) NoteWrite();  // a failure is logged there
 }
 
 // [SECTION] remote configuration
@@ -169,12 +157,20 @@ bool LocalAnalyticsService::ReadRemoteFile(Values& out) const {
     return false;
   }
   std::optional<std::string> text = ReadFile(path);
-  nlohmann::json doc;
-  if (text) doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (!text || doc.is_discarded() || !doc.is_object()) {
+  std::optional<RemoteConfigValues> values;
+  if (text) values = ParseRemoteConfig(*text);
+  if (!values) {
     Log::Error("remote configuration: " + path.string() + " is not a readable JSON object");
     return false;
   }
+  out = std::move(*values);
+  return true;
+}
+
+std::optional<RemoteConfigValues> ParseRemoteConfig(std::string_view text) {
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+  RemoteConfigValues out;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const nlohmann::json& v = it.value();
     ConfigValue value;
@@ -196,7 +192,7 @@ bool LocalAnalyticsService::ReadRemoteFile(Values& out) const {
     value.source = ConfigValueSource::Remote;
     out[it.key()] = std::move(value);
   }
-  return true;
+  return out;
 }
 
 void LocalAnalyticsService::ActivateFetchedConfig(std::function<void(TaskOutcome, bool)> done) {

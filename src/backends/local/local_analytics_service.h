@@ -17,7 +17,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/analytics_service.h"
@@ -25,6 +27,12 @@
 namespace zd {
 
 class Engine;
+
+using RemoteConfigValues = std::map<std::string, ConfigValue, std::less<>>;
+
+// The values of a remote-configuration file's text; nullopt when it is not a JSON object.
+// A value that is not plain (a list, an object, null) is skipped and logged by key.
+std::optional<RemoteConfigValues> ParseRemoteConfig(std::string_view text);
 
 struct LocalAnalyticsSettings {
   static constexpr const char* kEventsFileName = "analytics.jsonl";
@@ -74,7 +82,7 @@ class LocalAnalyticsService : public AnalyticsService {
   std::function<void()> onWrite;
 
  private:
-  using Values = std::map<std::string, ConfigValue, std::less<>>;
+  using Values = RemoteConfigValues;
 
   // False (logged) when the file cannot be used.
   bool ReadRemoteFile(Values& out) const;

@@ -45,7 +45,9 @@ bool ParseNumber(const std::string& s, float& out) {
   if (s.empty()) return false;
   char* end = nullptr;
   double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+  // Finite as a float too: 1e40 is a double but would become an infinite position.
+  if (end != s.c_str() + s.size() || !std::isfinite(v) || !std::isfinite(static_cast<float>(v)))
+    return false;
   out = static_cast<float>(v);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/atomic_file.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "support/file_layers.h"
 
 namespace zd {
 namespace {
@@ -224,6 +225,32 @@ TEST_F(LocalAnalyticsTest, ThePushTokenIsMadeOnceKeptAndNeverLogged) {
   EXPECT_EQ(tokens[2].size(), 64u);
   EXPECT_TRUE(log.Contains("damaged"));
   EXPECT_EQ(log.errors.find("garbage"), std::string::npos);
+}
+
+TEST_F(LocalAnalyticsTest, ThePushTokenIsReadableByItsOwnerOnlyFromItsFirstByte) {
+  testfs::ModeRecordingLayer layer;
+  {
+    testfs::ScopedFileLayer scoped(layer);
+    Make();
+    suite->UseDefaultApp();
+    Frames(1);
+  }
+  const mode_t created =
+      layer.ModeOf(std::string(LocalAnalyticsSettings::kPushTokenFileName) + ".tmp-");
+  EXPECT_EQ(created, 0600u) << "the temporary file holds the token too";
+  EXPECT_EQ(
+      std::filesystem::status(suite->pushTokenFile()).permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(LocalAnalyticsTest, EventsAreNeverAppendedThroughALink) {
+  ASSERT_TRUE(WriteFileAtomic(folder / "victim.txt", "precious\n"));
+  std::filesystem::create_symlink("victim.txt", folder / LocalAnalyticsSettings::kEventsFileName);
+  LogCapture log;
+  Make();
+  suite->LogLogin();
+  EXPECT_EQ(ReadFile(folder / "victim.txt"), "precious\n");
+  EXPECT_TRUE(log.Contains("cannot append")) << log.errors;
 }
 
 TEST_F(LocalAnalyticsTest, PushMessagesReachTheListenerOnALaterFrame) {
