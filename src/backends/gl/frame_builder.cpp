@@ -110,4 +110,30 @@ int FrameBuilder::PlannedDrawCalls() const {
   return calls;
 }
 
+int FrameBuilder::PlannedVertices() const {
+  auto models = [](const RenderList& list) {
+    int n = 0;
+    for (int t = 0; t < kMeshCount; ++t)
+      n += static_cast<int>(list.opaque[t].size()) * MeshIndexCount(static_cast<MeshId>(t));
+    for (const TransparentRun& run : list.transparentRuns)
+      n += static_cast<int>(run.count) * MeshIndexCount(run.mesh);
+    return n;
+  };
+  // Shadows and billboards are strips of 4; ribbons are listed triangles; UI quads take 6
+  // indices each.
+  auto effects = [](const RenderList& list) {
+    return 4 * static_cast<int>(list.shadows.size() + list.billboards.size()) +
+           static_cast<int>(list.ribbons.size());
+  };
+  int n = 0;
+  if (view_.present) {
+    n += 3;  // sky
+    n += models(list_) + effects(list_);
+    n += 6 * static_cast<int>(worldUi_.quadCount());
+  }
+  n += 6 * static_cast<int>(screenUi_.quadCount());
+  if (cameraView_.present) n += models(cameraList_) + effects(cameraList_);
+  return n;
+}
+
 }  // namespace zd

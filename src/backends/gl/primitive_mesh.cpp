@@ -1,5 +1,6 @@
 #include "backends/gl/primitive_mesh.h"
 
+#include <array>
 #include <cmath>
 
 namespace zd {
@@ -194,6 +195,17 @@ PrimitiveMesh PrimitiveMesh::Build(MeshId mesh) {
       break;
   }
   return m;
+}
+
+int MeshIndexCount(MeshId mesh) {
+  static const auto kCounts = [] {
+    std::array<int, kMeshCount> counts{};
+    for (int i = 0; i < kMeshCount; ++i)
+      counts[static_cast<size_t>(i)] =
+          static_cast<int>(PrimitiveMesh::Build(static_cast<MeshId>(i)).indices.size());
+    return counts;
+  }();
+  return kCounts[static_cast<size_t>(mesh)];
 }
 
 }  // namespace zd

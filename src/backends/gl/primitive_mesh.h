@@ -42,4 +42,7 @@ struct PrimitiveMesh {
   static PrimitiveMesh Build(MeshId mesh);
 };
 
+// Indices of a mesh: the vertices one instance of it sends down the pipeline.
+int MeshIndexCount(MeshId mesh);
+
 }  // namespace zd
