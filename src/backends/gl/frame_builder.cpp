@@ -13,6 +13,13 @@ namespace {
 // Largest side of a camera picture's texture, in pixels.
 constexpr int kMaxViewSide = 2048;
 
+// CollectView::pixelsPerUnit of a picture `height` pixels high on a screen `screenHeight`
+// pixels high.
+float ReferencePixelsPerUnit(const Mat4& projection, int height, int screenHeight) {
+  return 0.5f * static_cast<float>(height) * projection.At(1, 1) *
+         SceneCollector::kReferenceHeight / static_cast<float>(std::max(screenHeight, 1));
+}
+
 }  // namespace
 
 FrameBuilder::FrameBuilder() : painter_(atlas_) {}
@@ -42,7 +49,7 @@ void FrameBuilder::Build(const Engine& engine) {
     cv.forward = rot * Vec3::Forward();
     // An orthographic view has no depth scaling: every part stays fine there.
     if (!cam->orthographic)
-      cv.pixelsPerUnit = 0.5f * static_cast<float>(screenHeight_) * projection.At(1, 1);
+      cv.pixelsPerUnit = ReferencePixelsPerUnit(projection, screenHeight_, screenHeight_);
     collector_.Collect(engine, cv, list_);
   } else {
     list_.Clear();
@@ -77,8 +84,9 @@ void FrameBuilder::BuildCameraView(const Engine& engine) {
   cv.viewProjection = cameraView_.viewProjection;
   cv.eye = cameraView_.eye;
   cv.forward = rot * Vec3::Forward();
+  // The picture is shown at its own size: its pixels are the screen's.
   if (!cam.orthographic)
-    cv.pixelsPerUnit = 0.5f * static_cast<float>(cameraViewHeight_) * projection.At(1, 1);
+    cv.pixelsPerUnit = ReferencePixelsPerUnit(projection, cameraViewHeight_, screenHeight_);
   // The rig's own objects: the camera presents a model, not the world behind it.
   const Transform* root = &cam.transform();
   while (root->parent()) root = root->parent();

@@ -1,5 +1,6 @@
 #include "backends/gl/primitive_mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -7,14 +8,14 @@ namespace zd {
 
 namespace {
 
-// Enough segments for round silhouettes at phone sizes. The coarse meshes stand in for
-// parts a dozen pixels across, where the difference does not show but the vertex work
-// (done on the CPU by software renderers) does.
+// The finest level has enough segments for round outlines at phone sizes; each coarser one
+// stands in for parts too small on the screen to show the difference, where the vertex work
+// (done on the CPU by software renderers) still would. Slices by fours keep the widest ring
+// on the axes; even stacks give a capsule's two caps a shared equator.
 struct Detail {
   int slices, stacks;
 };
-constexpr Detail kFine{20, 12};
-constexpr Detail kCoarse{12, 6};  // slices by fours keep the widest ring on the axes
+constexpr Detail kDetails[kRoundLevels] = {{20, 12}, {16, 8}, {12, 6}, {8, 4}, {4, 2}};
 
 Vec3 Around(float angle, float radius, float y) {
   return {radius * std::cos(angle), y, radius * std::sin(angle)};
@@ -148,49 +149,72 @@ void BuildPlane(Builder& b) {
 
 }  // namespace
 
-MeshId MeshFor(PrimitiveType type, bool coarse) {
+MeshId MeshFor(PrimitiveType type, int level) {
+  const int l = std::clamp(level, 0, kRoundLevels - 1);
+  auto at = [l](MeshId finest) { return static_cast<MeshId>(static_cast<int>(finest) + l); };
   switch (type) {
     case PrimitiveType::Box:
       return MeshId::Box;
-    case PrimitiveType::Sphere:
-      return coarse ? MeshId::SphereCoarse : MeshId::Sphere;
-    case PrimitiveType::Capsule:
-      return coarse ? MeshId::CapsuleCoarse : MeshId::Capsule;
-    case PrimitiveType::Cylinder:
-      return coarse ? MeshId::CylinderCoarse : MeshId::Cylinder;
     case PrimitiveType::Plane:
       return MeshId::Plane;
+    case PrimitiveType::Sphere:
+      return at(MeshId::Sphere);
+    case PrimitiveType::Capsule:
+      return at(MeshId::Capsule);
+    case PrimitiveType::Cylinder:
+      return at(MeshId::Cylinder);
     case PrimitiveType::Cone:
-      return coarse ? MeshId::ConeCoarse : MeshId::Cone;
+      return at(MeshId::Cone);
   }
   return MeshId::Box;
 }
 
+PrimitiveType MeshPrimitive(MeshId mesh) {
+  const int i = static_cast<int>(mesh);
+  if (mesh == MeshId::Box) return PrimitiveType::Box;
+  if (mesh == MeshId::Plane) return PrimitiveType::Plane;
+  constexpr PrimitiveType kRound[4] = {PrimitiveType::Sphere, PrimitiveType::Capsule,
+                                       PrimitiveType::Cylinder, PrimitiveType::Cone};
+  return kRound[std::clamp((i - static_cast<int>(MeshId::Sphere)) / kRoundLevels, 0, 3)];
+}
+
+int MeshLevel(MeshId mesh) {
+  const int i = static_cast<int>(mesh) - static_cast<int>(MeshId::Sphere);
+  return i < 0 ? 0 : i % kRoundLevels;
+}
+
+int RoundSegments(int level) { return kDetails[std::clamp(level, 0, kRoundLevels - 1)].slices; }
+
+int LevelForRadius(float radiusPixels, float tolerancePixels) {
+  // A ring of n corners falls short of its circle by r (1 - cos(pi / n)) between corners;
+  // the stacks are as fine as the slices or finer.
+  for (int level = kRoundLevels - 1; level > 0; --level) {
+    const float sag = 1 - std::cos(kPi / static_cast<float>(RoundSegments(level)));
+    if (radiusPixels * sag <= tolerancePixels) return level;
+  }
+  return 0;
+}
+
 PrimitiveMesh PrimitiveMesh::Build(MeshId mesh) {
   PrimitiveMesh m;
-  const bool coarse = static_cast<int>(mesh) >= static_cast<int>(MeshId::SphereCoarse);
-  Builder b(m, coarse ? kCoarse : kFine);
-  switch (mesh) {
-    case MeshId::Box:
+  Builder b(m, kDetails[MeshLevel(mesh)]);
+  switch (MeshPrimitive(mesh)) {
+    case PrimitiveType::Box:
       BuildBox(b);
       break;
-    case MeshId::Sphere:
-    case MeshId::SphereCoarse:
-      BuildSphere(b);
-      break;
-    case MeshId::Capsule:
-    case MeshId::CapsuleCoarse:
-      BuildCapsule(b);
-      break;
-    case MeshId::Cylinder:
-    case MeshId::CylinderCoarse:
-      BuildCylinder(b);
-      break;
-    case MeshId::Plane:
+    case PrimitiveType::Plane:
       BuildPlane(b);
       break;
-    case MeshId::Cone:
-    case MeshId::ConeCoarse:
+    case PrimitiveType::Sphere:
+      BuildSphere(b);
+      break;
+    case PrimitiveType::Capsule:
+      BuildCapsule(b);
+      break;
+    case PrimitiveType::Cylinder:
+      BuildCylinder(b);
+      break;
+    case PrimitiveType::Cone:
       BuildCone(b);
       break;
   }

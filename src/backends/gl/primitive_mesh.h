@@ -1,6 +1,6 @@
-// Vertex and index data of the unit primitives of platform/model.h, each round one also
-// coarse for parts that cover few pixels. Triangles face outwards: (b - a) x (c - a) points
-// along the surface normal.
+// Vertex and index data of the unit primitives of platform/model.h. The round ones come at
+// several levels of detail, for parts that cover fewer pixels. Triangles face outwards:
+// (b - a) x (c - a) points along the surface normal.
 #pragma once
 
 #include <cstdint>
@@ -16,24 +16,30 @@ struct MeshVertex {
   Vec3 normal;
 };
 
-// The meshes the renderer draws: the primitives in PrimitiveType order, then the coarse
-// round ones.
+// Levels of detail of spheres, capsules, cylinders and cones, 0 the finest.
+inline constexpr int kRoundLevels = 5;
+
+// The meshes the renderer draws: the box and the plane, then each round primitive at every
+// level, finest first (MeshFor gives the ones between the named ones).
 enum class MeshId : uint8_t {
   Box,
-  Sphere,
-  Capsule,
-  Cylinder,
   Plane,
-  Cone,
-  SphereCoarse,
-  CapsuleCoarse,
-  CylinderCoarse,
-  ConeCoarse
+  Sphere,
+  Capsule = Sphere + kRoundLevels,
+  Cylinder = Capsule + kRoundLevels,
+  Cone = Cylinder + kRoundLevels
 };
-inline constexpr int kMeshCount = 10;
+inline constexpr int kMeshCount = 2 + 4 * kRoundLevels;
 
-// The mesh of a primitive; `coarse` only changes round ones.
-MeshId MeshFor(PrimitiveType type, bool coarse);
+// The mesh of a primitive at a level of detail (clamped); box and plane have one.
+MeshId MeshFor(PrimitiveType type, int level = 0);
+PrimitiveType MeshPrimitive(MeshId mesh);
+int MeshLevel(MeshId mesh);
+// Segments around a round mesh at a level (its rings' corners).
+int RoundSegments(int level);
+// The coarsest level whose outline of a circle `radiusPixels` across its radius on the
+// screen stays within `tolerancePixels` of the true circle.
+int LevelForRadius(float radiusPixels, float tolerancePixels);
 
 struct PrimitiveMesh {
   std::vector<MeshVertex> vertices;

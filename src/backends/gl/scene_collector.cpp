@@ -121,6 +121,16 @@ void SceneCollector::Visit(const GameObject& object, const Mat4& parentWorld, Re
   for (const Transform* child : t.children()) Visit(child->gameObject(), world, out);
 }
 
+int SceneCollector::DetailLevel(PrimitiveType type, const Mat4& m, float depth) const {
+  if (type == PrimitiveType::Box || type == PrimitiveType::Plane) return 0;
+  if (pixelsPerUnit_ <= 0 || depth <= 1e-3f) return 0;
+  // The rings lie across local y; a sphere's or capsule's curve runs along y as well.
+  float radius = 0.5f * std::max(ColumnLength(m, 0), ColumnLength(m, 2));
+  if (type == PrimitiveType::Sphere || type == PrimitiveType::Capsule)
+    radius = std::max(radius, 0.5f * ColumnLength(m, 1));
+  return LevelForRadius(radius * pixelsPerUnit_ / depth, kOutlineTolerancePixels);
+}
+
 void SceneCollector::AddModel(const Model& model, const Mat4& world, RenderList& out) {
   const float flash = Clamp01(model.flash);
   for (const ModelPart& part : model.parts) {
@@ -148,9 +158,7 @@ void SceneCollector::AddModel(const Model& model, const Mat4& world, RenderList&
     inst.flash[3] = flash;
     inst.emissive = part.emissive ? 1.0f : 0.0f;
     const float depth = Dot(centre - eye_, forward_);
-    const bool coarse =
-        pixelsPerUnit_ > 0 && depth > 1e-3f && reach * pixelsPerUnit_ < kCoarseBelowPixels * depth;
-    const MeshId mesh = MeshFor(part.type, coarse);
+    const MeshId mesh = MeshFor(part.type, DetailLevel(part.type, m, depth));
     if (inst.color[3] >= 0.999f) {
       out.opaque[static_cast<size_t>(mesh)].push_back(inst);
     } else {

@@ -148,7 +148,7 @@ TEST_F(FrameTest, SeeThroughPartsAreSortedFarToNear) {
 
 TEST_F(FrameTest, SmallRoundPartsFarAwayTakeTheCoarseMeshes) {
   Model* near = ModelAt("near", {0, 0, 0});
-  near->AddSphere({}, 1, Color::White());
+  near->AddSphere({}, 3, Color::White());
   near->AddBox({}, {1, 1, 1}, Color::White());
   Model* far = ModelAt("far", {0, 0, 400});
   far->AddSphere({}, 1, Color::White());
@@ -156,13 +156,59 @@ TEST_F(FrameTest, SmallRoundPartsFarAwayTakeTheCoarseMeshes) {
   far->AddBox({}, {1, 1, 1}, Color::White());
   const RenderList& list = Build();
   EXPECT_EQ(Count(list, MeshId::Sphere), 1u);
-  EXPECT_EQ(Count(list, MeshId::SphereCoarse), 1u);
-  EXPECT_EQ(Count(list, MeshId::CapsuleCoarse), 1u);
+  EXPECT_EQ(Count(list, MeshFor(PrimitiveType::Sphere, kRoundLevels - 1)), 1u);
+  EXPECT_EQ(Count(list, MeshFor(PrimitiveType::Capsule, kRoundLevels - 1)), 1u);
   EXPECT_EQ(Count(list, MeshId::Box), 2u);
 
   // A far part large enough to be seen in detail stays fine.
-  far->parts[0].scale = Vec3::One() * 40;
+  far->parts[0].scale = Vec3::One() * 100;
   EXPECT_EQ(Count(Build(), MeshId::Sphere), 2u);
+}
+
+// The level follows the part's radius on the screen: the rings' radius for cylinders and
+// cones, their length too for spheres and capsules (whose ends curve). Pixels count as on a
+// 540x960 screen, so the 1080x1920 one of the same phone picks the same meshes.
+TEST_F(FrameTest, TheLevelOfDetailFollowsTheSizeOnTheScreen) {
+  struct Case {
+    const char* name;
+    PrimitiveType type;
+    Vec3 scale;
+    float depth;  // from the camera
+  };
+  const Case cases[] = {
+      {"ball close up", PrimitiveType::Sphere, {2, 2, 2}, 4},
+      {"ball across the field", PrimitiveType::Sphere, {0.5f, 0.5f, 0.5f}, 40},
+      {"bead", PrimitiveType::Sphere, {0.05f, 0.05f, 0.05f}, 20},
+      {"long thin capsule", PrimitiveType::Capsule, {0.1f, 2, 0.1f}, 10},
+      {"long thin rod", PrimitiveType::Cylinder, {0.1f, 2, 0.1f}, 10},
+      {"wide cone", PrimitiveType::Cone, {3, 0.5f, 3}, 12},
+  };
+  // The camera sits at z = -10 looking along +z.
+  const float pixelsPerUnit =
+      0.5f * SceneCollector::kReferenceHeight * camera->projectionMatrix().At(1, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model* part = ModelAt(c.name, {0, 0, c.depth - 10});
+    part->Add(c.type, {}, c.scale, Color::White());
+    for (int screen : {960, 1920}) {
+      engine.screen.width = screen * 9 / 16;
+      engine.screen.height = screen;
+      const RenderList& list = Build();
+      ASSERT_EQ(list.opaqueCount(), 1u);
+      int found = -1;
+      for (int t = 0; t < kMeshCount; ++t)
+        if (!list.opaque[t].empty()) found = t;
+      const MeshId mesh = static_cast<MeshId>(found);
+      EXPECT_EQ(MeshPrimitive(mesh), c.type);
+      const bool ringsOnly = c.type == PrimitiveType::Cylinder || c.type == PrimitiveType::Cone;
+      const float radius = 0.5f * (ringsOnly ? std::max(c.scale.x, c.scale.z)
+                                             : std::max({c.scale.x, c.scale.y, c.scale.z}));
+      const float pixels = radius * pixelsPerUnit / c.depth;
+      EXPECT_EQ(MeshLevel(mesh), LevelForRadius(pixels, SceneCollector::kOutlineTolerancePixels))
+          << pixels << " px at " << screen;
+    }
+    part->gameObject().SetActive(false);
+  }
 }
 
 // [SECTION] shadows, environment, effects

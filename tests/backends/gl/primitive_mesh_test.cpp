@@ -1,5 +1,5 @@
-// The unit meshes: the documented sizes, outward faces and closed surfaces, for the fine and
-// the coarse round ones.
+// The unit meshes: the documented sizes, outward faces and closed surfaces, at every level of
+// detail; and the level a round part's size on the screen picks.
 #include "backends/gl/primitive_mesh.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace zd {
 namespace {
@@ -75,36 +77,82 @@ TEST_P(Meshes, FacesPointOutwardsAndCloseTheSurface) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, Meshes,
-    ::testing::Values(
-        MeshCase{"Box", MeshId::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-        MeshCase{"Sphere", MeshId::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-        MeshCase{
-            "SphereCoarse", MeshId::SphereCoarse, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-        MeshCase{"Capsule", MeshId::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
-        MeshCase{"CapsuleCoarse", MeshId::CapsuleCoarse, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
-        MeshCase{"Cylinder", MeshId::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
-        MeshCase{
-            "CylinderCoarse", MeshId::CylinderCoarse, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
-        MeshCase{"Cone", MeshId::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-        MeshCase{"ConeCoarse", MeshId::ConeCoarse, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
-        MeshCase{"Plane", MeshId::Plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false}),
-    [](const ::testing::TestParamInfo<MeshCase>& i) { return std::string(i.param.name); });
+// Every level of every round primitive, named by its level.
+std::vector<MeshCase> AllMeshes() {
+  std::vector<MeshCase> cases = {
+      {"Box", MeshId::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+      {"Plane", MeshId::Plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false}};
+  const MeshCase round[] = {
+      {"Sphere", MeshId::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+      {"Capsule", MeshId::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+      {"Cylinder", MeshId::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+      {"Cone", MeshId::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true}};
+  static const char* const kLevelNames[] = {"0", "1", "2", "3", "4", "5", "6", "7"};
+  static_assert(kRoundLevels <= 8);
+  static std::vector<std::string> names;
+  names.reserve(4 * kRoundLevels);
+  for (const MeshCase& r : round)
+    for (int level = 0; level < kRoundLevels; ++level) {
+      MeshCase c = r;
+      c.mesh = MeshFor(MeshPrimitive(r.mesh), level);
+      names.push_back(std::string(r.name) + kLevelNames[level]);
+      c.name = names.back().c_str();
+      cases.push_back(c);
+    }
+  return cases;
+}
 
-TEST(MeshFor, CoarseOnlyChangesRoundPrimitives) {
-  EXPECT_EQ(MeshFor(PrimitiveType::Box, true), MeshId::Box);
-  EXPECT_EQ(MeshFor(PrimitiveType::Plane, true), MeshId::Plane);
-  EXPECT_EQ(MeshFor(PrimitiveType::Sphere, false), MeshId::Sphere);
-  EXPECT_EQ(MeshFor(PrimitiveType::Sphere, true), MeshId::SphereCoarse);
-  EXPECT_EQ(MeshFor(PrimitiveType::Capsule, true), MeshId::CapsuleCoarse);
-  EXPECT_EQ(MeshFor(PrimitiveType::Cylinder, true), MeshId::CylinderCoarse);
-  EXPECT_EQ(MeshFor(PrimitiveType::Cone, true), MeshId::ConeCoarse);
-  // The coarse meshes are the point: far fewer vertices to shade.
-  for (auto [fine, coarse] : {std::pair{MeshId::Sphere, MeshId::SphereCoarse},
-                              std::pair{MeshId::Capsule, MeshId::CapsuleCoarse}})
-    EXPECT_LT(PrimitiveMesh::Build(coarse).vertices.size() * 2,
-              PrimitiveMesh::Build(fine).vertices.size());
+INSTANTIATE_TEST_SUITE_P(All, Meshes, ::testing::ValuesIn(AllMeshes()),
+                         [](const ::testing::TestParamInfo<MeshCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+TEST(MeshFor, LevelsOnlyChangeRoundPrimitives) {
+  EXPECT_EQ(MeshFor(PrimitiveType::Box, 3), MeshId::Box);
+  EXPECT_EQ(MeshFor(PrimitiveType::Plane, 3), MeshId::Plane);
+  EXPECT_EQ(MeshFor(PrimitiveType::Sphere), MeshId::Sphere);
+  // Out of range levels clamp to the coarsest or the finest.
+  EXPECT_EQ(MeshFor(PrimitiveType::Capsule, -2), MeshId::Capsule);
+  EXPECT_EQ(MeshFor(PrimitiveType::Capsule, 99), MeshFor(PrimitiveType::Capsule, kRoundLevels - 1));
+  for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
+                             PrimitiveType::Cone}) {
+    // Each level is its own mesh of that primitive, each with fewer vertices to shade.
+    for (int level = 1; level < kRoundLevels; ++level) {
+      const MeshId finer = MeshFor(type, level - 1), coarser = MeshFor(type, level);
+      EXPECT_NE(finer, coarser);
+      EXPECT_EQ(MeshPrimitive(coarser), type);
+      EXPECT_EQ(MeshLevel(coarser), level);
+      EXPECT_LT(MeshIndexCount(coarser), MeshIndexCount(finer)) << PrimitiveTypeName(type);
+      EXPECT_LT(RoundSegments(level), RoundSegments(level - 1));
+    }
+  }
+  EXPECT_EQ(static_cast<int>(MeshFor(PrimitiveType::Cone, kRoundLevels - 1)), kMeshCount - 1);
+}
+
+// The level for a circle of a given size on the screen: the coarsest whose outline stays
+// within the tolerance, checked against the sag of the chosen level and the next coarser.
+TEST(LevelForRadius, PicksTheCoarsestLevelWithinTheTolerance) {
+  auto sag = [](int level, float radius) {
+    return radius * (1 - std::cos(kPi / static_cast<float>(RoundSegments(level))));
+  };
+  for (float tolerance : {0.25f, 0.5f, 1.0f})
+    for (float radius : {0.0f, 0.5f, 1.5f, 3.0f, 6.0f, 10.0f, 20.0f, 30.0f, 60.0f, 500.0f}) {
+      const int level = LevelForRadius(radius, tolerance);
+      ASSERT_GE(level, 0);
+      ASSERT_LT(level, kRoundLevels);
+      if (level > 0) {
+        EXPECT_LE(sag(level, radius), tolerance) << radius;
+      }
+      if (level + 1 < kRoundLevels) {
+        EXPECT_GT(sag(level + 1, radius), tolerance) << radius;
+      }
+    }
+  // Tiny parts take the coarsest mesh, large ones the finest, and the level never gets
+  // finer as the part shrinks.
+  EXPECT_EQ(LevelForRadius(0.5f, 0.5f), kRoundLevels - 1);
+  EXPECT_EQ(LevelForRadius(200, 0.5f), 0);
+  for (float r = 0.25f; r < 100; r += 0.25f)
+    EXPECT_GE(LevelForRadius(r, 0.5f), LevelForRadius(r + 0.25f, 0.5f)) << r;
 }
 
 }  // namespace
