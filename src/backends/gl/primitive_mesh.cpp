@@ -185,12 +185,14 @@ int MeshLevel(MeshId mesh) {
 
 int RoundSegments(int level) { return kDetails[std::clamp(level, 0, kRoundLevels - 1)].slices; }
 
-int LevelForRadius(float radiusPixels, float tolerancePixels) {
-  // A ring of n corners falls short of its circle by r (1 - cos(pi / n)) between corners;
-  // the stacks are as fine as the slices or finer.
+int LevelForRadius(float radiusPixels, float tolerancePixels, float longestEdgePixels) {
+  // A ring of n corners falls short of its circle by r (1 - cos(pi / n)) between corners,
+  // and its edges are 2 r sin(pi / n) long; the stacks are as fine as the slices or finer.
   for (int level = kRoundLevels - 1; level > 0; --level) {
-    const float sag = 1 - std::cos(kPi / static_cast<float>(RoundSegments(level)));
-    if (radiusPixels * sag <= tolerancePixels) return level;
+    const float half = kPi / static_cast<float>(RoundSegments(level));
+    if (radiusPixels * (1 - std::cos(half)) <= tolerancePixels &&
+        2 * radiusPixels * std::sin(half) <= longestEdgePixels)
+      return level;
   }
   return 0;
 }

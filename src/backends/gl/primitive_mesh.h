@@ -38,8 +38,9 @@ int MeshLevel(MeshId mesh);
 // Segments around a round mesh at a level (its rings' corners).
 int RoundSegments(int level);
 // The coarsest level whose outline of a circle `radiusPixels` across its radius on the
-// screen stays within `tolerancePixels` of the true circle.
-int LevelForRadius(float radiusPixels, float tolerancePixels);
+// screen stays within `tolerancePixels` of the true circle, with no edge longer than
+// `longestEdgePixels` (long straight runs show as corners even when close to the circle).
+int LevelForRadius(float radiusPixels, float tolerancePixels, float longestEdgePixels);
 
 struct PrimitiveMesh {
   std::vector<MeshVertex> vertices;

@@ -128,7 +128,8 @@ int SceneCollector::DetailLevel(PrimitiveType type, const Mat4& m, float depth) 
   float radius = 0.5f * std::max(ColumnLength(m, 0), ColumnLength(m, 2));
   if (type == PrimitiveType::Sphere || type == PrimitiveType::Capsule)
     radius = std::max(radius, 0.5f * ColumnLength(m, 1));
-  return LevelForRadius(radius * pixelsPerUnit_ / depth, kOutlineTolerancePixels);
+  return LevelForRadius(radius * pixelsPerUnit_ / depth, kOutlineTolerancePixels,
+                        kLongestEdgePixels);
 }
 
 void SceneCollector::AddModel(const Model& model, const Mat4& world, RenderList& out) {

@@ -30,9 +30,11 @@ struct CollectView {
 class SceneCollector {
  public:
   // Round parts take the coarsest level of detail whose outline stays within this many
-  // pixels of the true curve (LevelForRadius), counted on a screen of the reference height
-  // (a 540x960 phone; a pixel of it is two of a 1080x1920 one).
+  // pixels of the true curve, in edges no longer than the next (LevelForRadius), counted on
+  // a screen of the reference height (a 540x960 phone; a pixel of it is two of a 1080x1920
+  // one).
   static constexpr float kOutlineTolerancePixels = 1.0f;
+  static constexpr float kLongestEdgePixels = 12.0f;
   static constexpr float kReferenceHeight = 960;
 
   // Everything in the scene, or only the objects under `root` (a panel camera's rig).

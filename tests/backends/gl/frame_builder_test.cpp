@@ -204,7 +204,8 @@ TEST_F(FrameTest, TheLevelOfDetailFollowsTheSizeOnTheScreen) {
       const float radius = 0.5f * (ringsOnly ? std::max(c.scale.x, c.scale.z)
                                              : std::max({c.scale.x, c.scale.y, c.scale.z}));
       const float pixels = radius * pixelsPerUnit / c.depth;
-      EXPECT_EQ(MeshLevel(mesh), LevelForRadius(pixels, SceneCollector::kOutlineTolerancePixels))
+      EXPECT_EQ(MeshLevel(mesh), LevelForRadius(pixels, SceneCollector::kOutlineTolerancePixels,
+                                                SceneCollector::kLongestEdgePixels))
           << pixels << " px at " << screen;
     }
     part->gameObject().SetActive(false);

@@ -130,29 +130,36 @@ TEST(MeshFor, LevelsOnlyChangeRoundPrimitives) {
 }
 
 // The level for a circle of a given size on the screen: the coarsest whose outline stays
-// within the tolerance, checked against the sag of the chosen level and the next coarser.
+// within the tolerance in short enough edges, checked against the chosen level and the next
+// coarser one.
 TEST(LevelForRadius, PicksTheCoarsestLevelWithinTheTolerance) {
-  auto sag = [](int level, float radius) {
-    return radius * (1 - std::cos(kPi / static_cast<float>(RoundSegments(level))));
+  auto fits = [](int level, float radius, float tolerance, float edge) {
+    const float half = kPi / static_cast<float>(RoundSegments(level));
+    return radius * (1 - std::cos(half)) <= tolerance && 2 * radius * std::sin(half) <= edge;
   };
-  for (float tolerance : {0.25f, 0.5f, 1.0f})
+  struct Limit {
+    float tolerance, edge;
+  };
+  for (Limit limit : {Limit{0.25f, 1000}, Limit{0.5f, 12}, Limit{1, 12}, Limit{1, 6}})
     for (float radius : {0.0f, 0.5f, 1.5f, 3.0f, 6.0f, 10.0f, 20.0f, 30.0f, 60.0f, 500.0f}) {
-      const int level = LevelForRadius(radius, tolerance);
+      const int level = LevelForRadius(radius, limit.tolerance, limit.edge);
       ASSERT_GE(level, 0);
       ASSERT_LT(level, kRoundLevels);
       if (level > 0) {
-        EXPECT_LE(sag(level, radius), tolerance) << radius;
+        EXPECT_TRUE(fits(level, radius, limit.tolerance, limit.edge)) << radius;
       }
       if (level + 1 < kRoundLevels) {
-        EXPECT_GT(sag(level + 1, radius), tolerance) << radius;
+        EXPECT_FALSE(fits(level + 1, radius, limit.tolerance, limit.edge)) << radius;
       }
     }
   // Tiny parts take the coarsest mesh, large ones the finest, and the level never gets
   // finer as the part shrinks.
-  EXPECT_EQ(LevelForRadius(0.5f, 0.5f), kRoundLevels - 1);
-  EXPECT_EQ(LevelForRadius(200, 0.5f), 0);
+  EXPECT_EQ(LevelForRadius(0.5f, 0.5f, 12), kRoundLevels - 1);
+  EXPECT_EQ(LevelForRadius(200, 0.5f, 12), 0);
   for (float r = 0.25f; r < 100; r += 0.25f)
-    EXPECT_GE(LevelForRadius(r, 0.5f), LevelForRadius(r + 0.25f, 0.5f)) << r;
+    EXPECT_GE(LevelForRadius(r, 0.5f, 12), LevelForRadius(r + 0.25f, 0.5f, 12)) << r;
+  // A wide ring close to its circle still takes more corners when its edges grow long.
+  EXPECT_LT(LevelForRadius(40, 4, 12), LevelForRadius(40, 4, 1000));
 }
 
 }  // namespace
