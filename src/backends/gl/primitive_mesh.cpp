@@ -70,14 +70,14 @@ class Builder {
       }
     }
   }
-  // A flat disc of radius r at height y facing up (+1) or down (-1).
+  // A flat disc of radius r at height y facing up (+1) or down (-1): a fan from one rim
+  // corner, two triangles fewer than one from the centre.
   void Disc(float y, float r, float up) {
     const Vec3 n{0, up, 0};
-    const uint16_t centre = Vertex({0, y, 0}, n);
     const uint16_t first = next();
-    for (int s = 0; s <= slices; ++s) Vertex(Around(SliceAngle(s), r, y), n);
-    for (int s = 0; s < slices; ++s)
-      Triangle(centre, static_cast<uint16_t>(first + s), static_cast<uint16_t>(first + s + 1));
+    for (int s = 0; s < slices; ++s) Vertex(Around(SliceAngle(s), r, y), n);
+    for (int s = 1; s + 1 < slices; ++s)
+      Triangle(first, static_cast<uint16_t>(first + s), static_cast<uint16_t>(first + s + 1));
   }
 
  private:
