@@ -13,11 +13,11 @@ namespace {
 // Largest side of a camera picture's texture, in pixels.
 constexpr int kMaxViewSide = 2048;
 
-// CollectView::pixelsPerUnit of a picture `height` pixels high on a screen `screenHeight`
-// pixels high.
-float ReferencePixelsPerUnit(const Mat4& projection, int height, int screenHeight) {
-  return 0.5f * static_cast<float>(height) * projection.At(1, 1) *
-         SceneCollector::kReferenceHeight / static_cast<float>(std::max(screenHeight, 1));
+// CollectView::pixelsPerUnit of a picture `height` pixels high on a screen `screenWidth`
+// pixels wide.
+float ReferencePixelsPerUnit(const Mat4& projection, int height, int screenWidth) {
+  return 0.5f * static_cast<float>(height) * projection.At(1, 1) * SceneCollector::kReferenceWidth /
+         static_cast<float>(std::max(screenWidth, 1));
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void FrameBuilder::Build(const Engine& engine) {
     cv.forward = rot * Vec3::Forward();
     // An orthographic view has no depth scaling: every part stays fine there.
     if (!cam->orthographic)
-      cv.pixelsPerUnit = ReferencePixelsPerUnit(projection, screenHeight_, screenHeight_);
+      cv.pixelsPerUnit = ReferencePixelsPerUnit(projection, screenHeight_, screenWidth_);
     collector_.Collect(engine, cv, list_);
   } else {
     list_.Clear();
@@ -86,7 +86,7 @@ void FrameBuilder::BuildCameraView(const Engine& engine) {
   cv.forward = rot * Vec3::Forward();
   // The picture is shown at its own size: its pixels are the screen's.
   if (!cam.orthographic)
-    cv.pixelsPerUnit = ReferencePixelsPerUnit(projection, cameraViewHeight_, screenHeight_);
+    cv.pixelsPerUnit = ReferencePixelsPerUnit(projection, cameraViewHeight_, screenWidth_);
   // The rig's own objects: the camera presents a model, not the world behind it.
   const Transform* root = &cam.transform();
   while (root->parent()) root = root->parent();

@@ -20,10 +20,10 @@ struct CollectView {
   Mat4 viewProjection;  // culls parts outside the view
   Vec3 eye;             // camera position
   Vec3 forward;         // its view direction (unit length)
-  // Pixels a world unit at distance 1 covers, counted on a screen kReferenceHeight pixels
-  // high: the picture's own (half its height times the projection's y scale) scaled as the
-  // screen it is shown on to that height, so a denser screen of the same size picks the
-  // same meshes. 0 draws every part at the finest level of detail.
+  // Pixels a world unit at distance 1 covers, counted on a screen kReferenceWidth pixels
+  // wide: the picture's own (half its height times the projection's y scale) scaled as the
+  // screen it is shown on to that width (the game fits the field to the width), so a
+  // denser phone screen picks the same meshes. 0 draws every part at the finest level.
   float pixelsPerUnit = 0;
 };
 
@@ -31,11 +31,11 @@ class SceneCollector {
  public:
   // Round parts take the coarsest level of detail whose outline stays within this many
   // pixels of the true curve, in edges no longer than the next (LevelForRadius), counted on
-  // a screen of the reference height (a 540x960 phone; a pixel of it is two of a 1080x1920
+  // a screen of the reference width (a 540x960 phone; a pixel of it is two of a 1080x1920
   // one).
   static constexpr float kOutlineTolerancePixels = 1.0f;
   static constexpr float kLongestEdgePixels = 12.0f;
-  static constexpr float kReferenceHeight = 960;
+  static constexpr float kReferenceWidth = 540;
 
   // Everything in the scene, or only the objects under `root` (a panel camera's rig).
   void Collect(const Engine& engine, const CollectView& view, RenderList& out,

@@ -167,7 +167,7 @@ TEST_F(FrameTest, SmallRoundPartsFarAwayTakeTheCoarseMeshes) {
 
 // The level follows the part's radius on the screen: the rings' radius for cylinders and
 // cones, their length too for spheres and capsules (whose ends curve). Pixels count as on a
-// 540x960 screen, so the 1080x1920 one of the same phone picks the same meshes.
+// 540-pixel-wide screen, so the 1080x1920 one of the same phone picks the same meshes.
 TEST_F(FrameTest, TheLevelOfDetailFollowsTheSizeOnTheScreen) {
   struct Case {
     const char* name;
@@ -183,9 +183,8 @@ TEST_F(FrameTest, TheLevelOfDetailFollowsTheSizeOnTheScreen) {
       {"long thin rod", PrimitiveType::Cylinder, {0.1f, 2, 0.1f}, 10},
       {"wide cone", PrimitiveType::Cone, {3, 0.5f, 3}, 12},
   };
-  // The camera sits at z = -10 looking along +z.
-  const float pixelsPerUnit =
-      0.5f * SceneCollector::kReferenceHeight * camera->projectionMatrix().At(1, 1);
+  // The camera sits at z = -10 looking along +z; pixels of the 540x960 screen.
+  const float pixelsPerUnit = 0.5f * 960 * camera->projectionMatrix().At(1, 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Model* part = ModelAt(c.name, {0, 0, c.depth - 10});
