@@ -84,18 +84,29 @@ class Builder {
   PrimitiveMesh& m_;
 };
 
+void BoxFace(Builder& b, Vec3 n) {
+  // Two axes across the face.
+  const Vec3 u = std::fabs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+  const Vec3 v = Cross(n, u);
+  const Vec3 c = n * 0.5f;
+  const uint16_t i0 = b.Vertex(c - u * 0.5f - v * 0.5f, n);
+  const uint16_t i1 = b.Vertex(c + u * 0.5f - v * 0.5f, n);
+  const uint16_t i2 = b.Vertex(c + u * 0.5f + v * 0.5f, n);
+  const uint16_t i3 = b.Vertex(c - u * 0.5f + v * 0.5f, n);
+  b.Quad(i0, i1, i2, i3);
+}
+
 void BuildBox(Builder& b) {
   const Vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (const Vec3& n : normals) {
-    // Two axes across the face.
-    const Vec3 u = std::fabs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
-    const Vec3 v = Cross(n, u);
-    const Vec3 c = n * 0.5f;
-    const uint16_t i0 = b.Vertex(c - u * 0.5f - v * 0.5f, n);
-    const uint16_t i1 = b.Vertex(c + u * 0.5f - v * 0.5f, n);
-    const uint16_t i2 = b.Vertex(c + u * 0.5f + v * 0.5f, n);
-    const uint16_t i3 = b.Vertex(c - u * 0.5f + v * 0.5f, n);
-    b.Quad(i0, i1, i2, i3);
+  for (const Vec3& n : normals) BoxFace(b, n);
+}
+
+// Bit 0, 1, 2 of `sides`: the +x, +y, +z face, else the -x, -y, -z one.
+void BuildBoxFaces(Builder& b, int sides) {
+  for (int axis = 0; axis < 3; ++axis) {
+    Vec3 n;
+    n[axis] = (sides >> axis) & 1 ? 1.0f : -1.0f;
+    BoxFace(b, n);
   }
 }
 
@@ -169,9 +180,14 @@ MeshId MeshFor(PrimitiveType type, int level) {
   return MeshId::Box;
 }
 
+MeshId BoxFacing(Vec3 eyeLocal) {
+  const int sides = (eyeLocal.x > 0 ? 1 : 0) | (eyeLocal.y > 0 ? 2 : 0) | (eyeLocal.z > 0 ? 4 : 0);
+  return static_cast<MeshId>(static_cast<int>(MeshId::BoxFaces) + sides);
+}
+
 PrimitiveType MeshPrimitive(MeshId mesh) {
   const int i = static_cast<int>(mesh);
-  if (mesh == MeshId::Box) return PrimitiveType::Box;
+  if (mesh == MeshId::Box || i >= static_cast<int>(MeshId::BoxFaces)) return PrimitiveType::Box;
   if (mesh == MeshId::Plane) return PrimitiveType::Plane;
   constexpr PrimitiveType kRound[4] = {PrimitiveType::Sphere, PrimitiveType::Capsule,
                                        PrimitiveType::Cylinder, PrimitiveType::Cone};
@@ -179,6 +195,7 @@ PrimitiveType MeshPrimitive(MeshId mesh) {
 }
 
 int MeshLevel(MeshId mesh) {
+  if (MeshPrimitive(mesh) == PrimitiveType::Box) return 0;
   const int i = static_cast<int>(mesh) - static_cast<int>(MeshId::Sphere);
   return i < 0 ? 0 : i % kRoundLevels;
 }
@@ -202,7 +219,11 @@ PrimitiveMesh PrimitiveMesh::Build(MeshId mesh) {
   Builder b(m, kDetails[MeshLevel(mesh)]);
   switch (MeshPrimitive(mesh)) {
     case PrimitiveType::Box:
-      BuildBox(b);
+      if (mesh == MeshId::Box) {
+        BuildBox(b);
+      } else {
+        BuildBoxFaces(b, static_cast<int>(mesh) - static_cast<int>(MeshId::BoxFaces));
+      }
       break;
     case PrimitiveType::Plane:
       BuildPlane(b);

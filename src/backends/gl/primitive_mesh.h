@@ -20,21 +20,27 @@ struct MeshVertex {
 inline constexpr int kRoundLevels = 5;
 
 // The meshes the renderer draws: the box and the plane, then each round primitive at every
-// level, finest first (MeshFor gives the ones between the named ones).
+// level, finest first (MeshFor gives the ones between the named ones), then the eight
+// halves of the box that one eye can see (BoxFacing).
 enum class MeshId : uint8_t {
   Box,
   Plane,
   Sphere,
   Capsule = Sphere + kRoundLevels,
   Cylinder = Capsule + kRoundLevels,
-  Cone = Cylinder + kRoundLevels
+  Cone = Cylinder + kRoundLevels,
+  BoxFaces = Cone + kRoundLevels
 };
-inline constexpr int kMeshCount = 2 + 4 * kRoundLevels;
+inline constexpr int kMeshCount = 2 + 4 * kRoundLevels + 8;
 
 // The mesh of a primitive at a level of detail (clamped); box and plane have one.
 MeshId MeshFor(PrimitiveType type, int level = 0);
 PrimitiveType MeshPrimitive(MeshId mesh);
 int MeshLevel(MeshId mesh);
+// The three faces of the unit box towards a point in the box's own frame: of each pair of
+// opposite faces the one on the point's side, so every face the point sees is among them
+// (from between a pair's planes it sees neither). Half a box's vertices.
+MeshId BoxFacing(Vec3 eyeLocal);
 // Segments around a round mesh at a level (its rings' corners).
 int RoundSegments(int level);
 // The coarsest level whose outline of a circle `radiusPixels` across its radius on the

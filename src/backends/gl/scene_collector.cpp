@@ -39,6 +39,20 @@ float ColumnLength(const Mat4& m, int c) {
 
 Vec3 Translation(const Mat4& m) { return {m.m[12], m.m[13], m.m[14]}; }
 
+Vec3 Column(const Mat4& m, int c) { return {m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]}; }
+
+// The half of a box with world matrix `m` that the eye can see. The whole box when the
+// matrix flattens or mirrors it: a mirrored part reaches the screen wound the other way,
+// so culling keeps its far faces.
+MeshId BoxTowards(const Mat4& m, Vec3 eye) {
+  const Vec3 c0 = Column(m, 0), c1 = Column(m, 1), c2 = Column(m, 2);
+  const Vec3 d = eye - Translation(m);
+  // The eye in the box's frame by Cramer's rule; only the signs matter.
+  const float det = Dot(c0, Cross(c1, c2));
+  if (det < 1e-12f) return MeshId::Box;
+  return BoxFacing({Dot(d, Cross(c1, c2)), Dot(c0, Cross(d, c2)), Dot(c0, Cross(c1, d))});
+}
+
 }  // namespace
 
 bool SceneCollector::Frustum::Sees(Vec3 c, float r) const {
@@ -159,8 +173,12 @@ void SceneCollector::AddModel(const Model& model, const Mat4& world, RenderList&
     inst.flash[3] = flash;
     inst.emissive = part.emissive ? 1.0f : 0.0f;
     const float depth = Dot(centre - eye_, forward_);
-    const MeshId mesh = MeshFor(part.type, DetailLevel(part.type, m, depth));
-    if (inst.color[3] >= 0.999f) {
+    MeshId mesh = MeshFor(part.type, DetailLevel(part.type, m, depth));
+    const bool opaque = inst.color[3] >= 0.999f;
+    // Back faces are culled anyway; see-through boxes keep the whole mesh so their runs of
+    // one mesh stay long.
+    if (opaque && part.type == PrimitiveType::Box && pixelsPerUnit_ > 0) mesh = BoxTowards(m, eye_);
+    if (opaque) {
       out.opaque[static_cast<size_t>(mesh)].push_back(inst);
     } else {
       out.transparent.push_back({mesh, depth, inst});

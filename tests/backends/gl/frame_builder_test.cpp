@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/looks/hero_looks.h"
 #include "content/looks/monster_looks.h"
@@ -32,6 +33,15 @@ Vec3 Position(const ModelInstance& i) { return {i.rows[3], i.rows[7], i.rows[11]
 
 size_t Count(const RenderList& list, MeshId mesh) {
   return list.opaque[static_cast<int>(mesh)].size();
+}
+
+// Opaque boxes, whole or the half towards the eye.
+std::vector<ModelInstance> Boxes(const RenderList& list) {
+  std::vector<ModelInstance> boxes;
+  for (int t = 0; t < kMeshCount; ++t)
+    if (MeshPrimitive(static_cast<MeshId>(t)) == PrimitiveType::Box)
+      boxes.insert(boxes.end(), list.opaque[t].begin(), list.opaque[t].end());
+  return boxes;
 }
 
 class FrameTest : public ::testing::Test {
@@ -70,8 +80,9 @@ TEST_F(FrameTest, PartsArePlacedInTheWorldThroughTheirParentsAndTinted) {
   m->tint = {0.5f, 0.5f, 1};
   m->flash = 3;  // clamped
   const RenderList& list = Build();
-  ASSERT_EQ(Count(list, MeshId::Box), 1u);
-  const ModelInstance& i = list.opaque[static_cast<int>(MeshId::Box)][0];
+  const std::vector<ModelInstance> boxes = Boxes(list);
+  ASSERT_EQ(boxes.size(), 1u);
+  const ModelInstance& i = boxes[0];
   const Vec3 p = Position(i);
   EXPECT_NEAR(p.x, 2, 1e-5f);  // 1 + 2 * 0.5
   EXPECT_NEAR(p.y, 4, 1e-5f);  // 2 + 2 * 1
@@ -129,7 +140,7 @@ TEST_F(FrameTest, WhatCannotBeSeenIsLeftOut) {
   Model* gone = ModelAt("gone", {0, 0, -30});
   gone->AddBox({}, {1, 1, 1}, Color::White());
   const RenderList& list = Build();
-  EXPECT_EQ(Count(list, MeshId::Box), 1u);
+  EXPECT_EQ(Boxes(list).size(), 1u);
   EXPECT_EQ(list.culledParts, 1);
 }
 
@@ -139,7 +150,7 @@ TEST_F(FrameTest, SeeThroughPartsAreSortedFarToNear) {
   m->AddBox({0, 0, -5}, {1, 1, 1}, {0, 1, 0, 0.5f});
   m->AddBox({0, 0, 0}, {1, 1, 1}, {0, 0, 1, 1});
   const RenderList& list = Build();
-  EXPECT_EQ(Count(list, MeshId::Box), 1u);
+  EXPECT_EQ(Boxes(list).size(), 1u);
   ASSERT_EQ(list.transparentInstances.size(), 2u);
   EXPECT_FLOAT_EQ(list.transparentInstances[0].color[0], 1);  // the far one first
   EXPECT_FLOAT_EQ(list.transparentInstances[1].color[1], 1);
@@ -158,11 +169,77 @@ TEST_F(FrameTest, SmallRoundPartsFarAwayTakeTheCoarseMeshes) {
   EXPECT_EQ(Count(list, MeshId::Sphere), 1u);
   EXPECT_EQ(Count(list, MeshFor(PrimitiveType::Sphere, kRoundLevels - 1)), 1u);
   EXPECT_EQ(Count(list, MeshFor(PrimitiveType::Capsule, kRoundLevels - 1)), 1u);
-  EXPECT_EQ(Count(list, MeshId::Box), 2u);
+  EXPECT_EQ(Boxes(list).size(), 2u);
 
   // A far part large enough to be seen in detail stays fine.
   far->parts[0].scale = Vec3::One() * 100;
   EXPECT_EQ(Count(Build(), MeshId::Sphere), 2u);
+}
+
+// An opaque box is drawn as the half towards the camera, whatever its turn, stretch or
+// parent; every face the camera sees stays. A mirrored one (culling keeps its far faces)
+// and a see-through one stay whole.
+TEST_F(FrameTest, OpaqueBoxesDrawTheHalfTheCameraSees) {
+  struct Case {
+    const char* name;
+    Vec3 position, scale, euler;
+  };
+  const Case cases[] = {
+      {"ahead", {0, 0, 0}, {1, 1, 1}, {}},
+      {"up and left", {-3, 2, 4}, {1, 1, 1}, {}},
+      {"turned", {1, -1, 2}, {1, 1, 1}, {30, 125, -40}},
+      {"stretched", {2, 1, 0}, {4, 0.2f, 1.5f}, {0, 45, 10}},
+      {"mirrored", {-2, 0, 1}, {-1, 1, 1}, {10, 60, 0}},
+      {"flat and wide", {0, -2, 3}, {8, 0.05f, 8}, {5, 0, 0}},
+  };
+  const Vec3 eye{0, 0, -10};
+  const PrimitiveMesh whole = PrimitiveMesh::Build(MeshId::Box);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* parent = engine.scene.CreateObject("parent");
+    parent->transform.localPosition = {0.5f, 0, 1};
+    parent->transform.SetLocalEulerAngles({0, 20, 0});
+    Model* m = ModelAt(c.name, c.position, &parent->transform);
+    m->Add(PrimitiveType::Box, {}, c.scale, Color::White(), c.euler);
+    const RenderList& list = Build();
+    int found = -1;
+    for (int t = 0; t < kMeshCount; ++t)
+      if (!list.opaque[t].empty()) found = t;
+    ASSERT_EQ(list.opaqueCount(), 1u);
+    const MeshId mesh = static_cast<MeshId>(found);
+    const bool mirrored = c.scale.x < 0;
+    EXPECT_EQ(mesh >= MeshId::BoxFaces, !mirrored);
+    EXPECT_EQ(mesh == MeshId::Box, mirrored);
+    const ModelInstance& inst = list.opaque[found][0];
+    auto world = [&](Vec3 p, float w) {
+      Vec3 r;
+      for (int row = 0; row < 3; ++row)
+        r[row] = inst.rows[row * 4] * p.x + inst.rows[row * 4 + 1] * p.y +
+                 inst.rows[row * 4 + 2] * p.z + inst.rows[row * 4 + 3] * w;
+      return r;
+    };
+    // Faces by their centres: seen when the eye is in front of the face's plane in the world.
+    auto seenCentres = [&](const PrimitiveMesh& pm) {
+      std::vector<Vec3> centres;
+      for (size_t i = 0; i < pm.indices.size(); i += 6) {
+        const MeshVertex& v = pm.vertices[pm.indices[i]];
+        const Vec3 centre = world(v.normal * 0.5f, 1);
+        const Vec3 inwards = world(Vec3{}, 1) - centre;
+        if (Dot(eye - centre, inwards) < 0) centres.push_back(centre);
+      }
+      return centres;
+    };
+    const std::vector<Vec3> wanted = seenCentres(whole),
+                            got = seenCentres(PrimitiveMesh::Build(mesh));
+    EXPECT_FALSE(wanted.empty());
+    EXPECT_EQ(got.size(), wanted.size());
+    parent->SetActive(false);
+  }
+  Model* glass = ModelAt("glass", {});
+  glass->AddBox({}, {1, 1, 1}, {1, 1, 1, 0.5f});
+  const RenderList& list = Build();
+  ASSERT_EQ(list.transparent.size(), 1u);
+  EXPECT_EQ(list.transparent[0].mesh, MeshId::Box);
 }
 
 // The level follows the part's radius on the screen: the rings' radius for cylinders and
@@ -404,8 +481,8 @@ TEST_F(CameraViewTest, TheImageShowsTheRigsModelsAtTheSizeItCoversOnTheScreen) {
   // The picture holds the rig's model only; the field stays the main camera's.
   const RenderList& rig = frame.cameraList();
   EXPECT_EQ(rig.opaqueCount(), 1u);
-  EXPECT_EQ(Count(rig, MeshId::Box), 0u);
-  EXPECT_EQ(Count(main, MeshId::Box), 1u);
+  EXPECT_EQ(Boxes(rig).size(), 0u);
+  EXPECT_EQ(Boxes(main).size(), 1u);
   EXPECT_TRUE(rig.shadows.empty());
   EXPECT_FALSE(rig.environment.fog);
   // Seen through the rig's camera at the picture's own shape, not the screen's.

@@ -31,18 +31,19 @@ TEST_P(HeaviestFight, BusiestFrameStaysWithinTheVertexBudgetAtPhoneSizes) {
   // The same 9:16 picture as played, with more pixels.
   constexpr Screen kScreens[] = {{540, 960}, {1080, 1920}};
   support::FightBoard board(GetParam().board);
-  ASSERT_TRUE(board.ReachMidFight());
+  ASSERT_TRUE(board.Load());
   Engine& engine = board.engine();
   const Screen played{engine.screen.width, engine.screen.height};
   FrameBuilder frame;
   ASSERT_TRUE(frame.LoadFonts());
   int busiest[std::size(kScreens)] = {};
   size_t mostParts = 0, mostMonsters = 0;
-  // Ten looks a second over a minute of the fight or to its end.
-  for (int f = 0; f < 60 * 60 && !board.fight().decided(); ++f) {
+  // From the menu with every hero on the board, through the battle press and the camera's
+  // move to the road, to the end of the fight: twenty looks a second.
+  for (int f = 0; f < 90 * 60 && !board.fight().decided(); ++f) {
     board.Frame();
-    board.KeepSkillsRunning();
-    if (f % 6 != 0) continue;
+    if (board.fight().started()) board.KeepSkillsRunning();
+    if (f % 3 != 0) continue;
     mostMonsters = std::max(mostMonsters, board.MonstersAlive());
     for (size_t s = 0; s < std::size(kScreens); ++s) {
       engine.screen.width = kScreens[s].width;
@@ -55,6 +56,7 @@ TEST_P(HeaviestFight, BusiestFrameStaysWithinTheVertexBudgetAtPhoneSizes) {
     engine.screen.height = played.height;
   }
   // A fight that shows little would pass anything.
+  EXPECT_TRUE(board.fight().decided());
   EXPECT_GT(mostParts, 700u);
   EXPECT_GE(mostMonsters, 4u);
   for (size_t s = 0; s < std::size(kScreens); ++s) {

@@ -90,7 +90,15 @@ std::vector<MeshCase> AllMeshes() {
   static const char* const kLevelNames[] = {"0", "1", "2", "3", "4", "5", "6", "7"};
   static_assert(kRoundLevels <= 8);
   static std::vector<std::string> names;
-  names.reserve(4 * kRoundLevels);
+  names.reserve(4 * kRoundLevels + 8);
+  for (int sides = 0; sides < 8; ++sides) {
+    names.push_back(std::string("BoxFaces") + kLevelNames[sides]);
+    cases.push_back({names.back().c_str(),
+                     static_cast<MeshId>(static_cast<int>(MeshId::BoxFaces) + sides),
+                     {-0.5f, -0.5f, -0.5f},
+                     {0.5f, 0.5f, 0.5f},
+                     false});
+  }
   for (const MeshCase& r : round)
     for (int level = 0; level < kRoundLevels; ++level) {
       MeshCase c = r;
@@ -126,7 +134,37 @@ TEST(MeshFor, LevelsOnlyChangeRoundPrimitives) {
       EXPECT_LT(RoundSegments(level), RoundSegments(level - 1));
     }
   }
-  EXPECT_EQ(static_cast<int>(MeshFor(PrimitiveType::Cone, kRoundLevels - 1)), kMeshCount - 1);
+  EXPECT_EQ(static_cast<int>(MeshFor(PrimitiveType::Cone, kRoundLevels - 1)),
+            static_cast<int>(MeshId::BoxFaces) - 1);
+}
+
+// The half box towards an eye holds every face of the whole box that the eye sees (a face
+// is seen from in front of its plane), and half its triangles.
+TEST(BoxFacing, KeepsEveryFaceTheEyeSees) {
+  const PrimitiveMesh whole = PrimitiveMesh::Build(MeshId::Box);
+  auto seen = [](const PrimitiveMesh& m, Vec3 eye) {
+    std::vector<Vec3> normals;
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+      const MeshVertex& v = m.vertices[m.indices[i]];
+      if (Dot(v.normal, eye - v.position) > 0) normals.push_back(v.normal);
+    }
+    return normals;
+  };
+  const Vec3 eyes[] = {{3, 4, -5},   {-3, 4, -5}, {0.2f, 6, -4}, {-0.2f, -6, 0.1f},
+                       {0.3f, 0, 0}, {-9, -9, 9}, {0, 0, 0.7f},  {0.49f, 0.49f, -0.49f},
+                       {2, 0.1f, 0}, {-1, 1, 1}};
+  for (const Vec3& eye : eyes) {
+    const MeshId half = BoxFacing(eye);
+    EXPECT_EQ(MeshPrimitive(half), PrimitiveType::Box);
+    const PrimitiveMesh part = PrimitiveMesh::Build(half);
+    EXPECT_EQ(part.indices.size() * 2, whole.indices.size());
+    const std::vector<Vec3> wanted = seen(whole, eye), got = seen(part, eye);
+    EXPECT_EQ(got.size(), wanted.size()) << eye.x << " " << eye.y << " " << eye.z;
+    for (const Vec3& n : wanted)
+      EXPECT_TRUE(std::any_of(got.begin(), got.end(), [&](Vec3 g) { return Dot(g, n) > 0.99f; }))
+          << "face " << n.x << " " << n.y << " " << n.z << " lost from " << eye.x << " " << eye.y
+          << " " << eye.z;
+  }
 }
 
 // The level for a circle of a given size on the screen: the coarsest whose outline stays
