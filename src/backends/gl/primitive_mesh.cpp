@@ -16,6 +16,9 @@ struct Detail {
   int slices, stacks;
 };
 constexpr Detail kDetails[kRoundLevels] = {{20, 12}, {16, 8}, {12, 6}, {8, 4}, {4, 2}};
+// Rings of the half sphere turned to the eye, by level: its outline is the rim, so it
+// needs far fewer rings than a whole sphere for the same outline.
+constexpr int kFacingRings[kRoundLevels] = {5, 4, 3, 2, 1};
 
 Vec3 Around(float angle, float radius, float y) {
   return {radius * std::cos(angle), y, radius * std::sin(angle)};
@@ -124,6 +127,21 @@ void BuildCapsule(Builder& b) {
   b.JoinRings(first, 2 * (half + 1));    // the joined equators make the side
 }
 
+// Rings from the pole (0) to the rim (90 degrees), closer together near the rim.
+void BuildHalfSphere(Builder& b, int rings) {
+  const uint16_t first = b.next();
+  for (int r = 0; r <= rings; ++r) {
+    const float t = static_cast<float>(r) / static_cast<float>(rings);
+    const float lat = 0.5f * kPi * std::sin(0.5f * kPi * t);
+    for (int s = 0; s <= b.slices; ++s) {
+      const float a = b.SliceAngle(s);
+      const Vec3 n{std::sin(lat) * std::cos(a), std::cos(lat), std::sin(lat) * std::sin(a)};
+      b.Vertex(n * 0.5f, n);
+    }
+  }
+  b.JoinRings(first, rings + 1);
+}
+
 void BuildCylinder(Builder& b) {
   const uint16_t first = b.next();
   for (float y : {1.0f, -1.0f})
@@ -180,6 +198,11 @@ MeshId MeshFor(PrimitiveType type, int level) {
   return MeshId::Box;
 }
 
+MeshId SphereFacing(int level) {
+  return static_cast<MeshId>(static_cast<int>(MeshId::SphereFacing) +
+                             std::clamp(level, 0, kRoundLevels - 1));
+}
+
 MeshId BoxFacing(Vec3 eyeLocal) {
   const int sides = (eyeLocal.x > 0 ? 1 : 0) | (eyeLocal.y > 0 ? 2 : 0) | (eyeLocal.z > 0 ? 4 : 0);
   return static_cast<MeshId>(static_cast<int>(MeshId::BoxFaces) + sides);
@@ -187,6 +210,7 @@ MeshId BoxFacing(Vec3 eyeLocal) {
 
 PrimitiveType MeshPrimitive(MeshId mesh) {
   const int i = static_cast<int>(mesh);
+  if (i >= static_cast<int>(MeshId::SphereFacing)) return PrimitiveType::Sphere;
   if (mesh == MeshId::Box || i >= static_cast<int>(MeshId::BoxFaces)) return PrimitiveType::Box;
   if (mesh == MeshId::Plane) return PrimitiveType::Plane;
   constexpr PrimitiveType kRound[4] = {PrimitiveType::Sphere, PrimitiveType::Capsule,
@@ -196,6 +220,8 @@ PrimitiveType MeshPrimitive(MeshId mesh) {
 
 int MeshLevel(MeshId mesh) {
   if (MeshPrimitive(mesh) == PrimitiveType::Box) return 0;
+  if (mesh >= MeshId::SphereFacing)
+    return static_cast<int>(mesh) - static_cast<int>(MeshId::SphereFacing);
   const int i = static_cast<int>(mesh) - static_cast<int>(MeshId::Sphere);
   return i < 0 ? 0 : i % kRoundLevels;
 }
@@ -229,7 +255,11 @@ PrimitiveMesh PrimitiveMesh::Build(MeshId mesh) {
       BuildPlane(b);
       break;
     case PrimitiveType::Sphere:
-      BuildSphere(b);
+      if (mesh >= MeshId::SphereFacing) {
+        BuildHalfSphere(b, kFacingRings[MeshLevel(mesh)]);
+      } else {
+        BuildSphere(b);
+      }
       break;
     case PrimitiveType::Capsule:
       BuildCapsule(b);

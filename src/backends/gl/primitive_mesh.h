@@ -21,7 +21,8 @@ inline constexpr int kRoundLevels = 5;
 
 // The meshes the renderer draws: the box and the plane, then each round primitive at every
 // level, finest first (MeshFor gives the ones between the named ones), then the eight
-// halves of the box that one eye can see (BoxFacing).
+// halves of the box that one eye can see (BoxFacing), then at every level the half sphere
+// a sphere turned to the eye shows (SphereFacing).
 enum class MeshId : uint8_t {
   Box,
   Plane,
@@ -29,9 +30,10 @@ enum class MeshId : uint8_t {
   Capsule = Sphere + kRoundLevels,
   Cylinder = Capsule + kRoundLevels,
   Cone = Cylinder + kRoundLevels,
-  BoxFaces = Cone + kRoundLevels
+  BoxFaces = Cone + kRoundLevels,
+  SphereFacing = BoxFaces + 8
 };
-inline constexpr int kMeshCount = 2 + 4 * kRoundLevels + 8;
+inline constexpr int kMeshCount = 2 + 5 * kRoundLevels + 8;
 
 // The mesh of a primitive at a level of detail (clamped); box and plane have one.
 MeshId MeshFor(PrimitiveType type, int level = 0);
@@ -41,6 +43,10 @@ int MeshLevel(MeshId mesh);
 // opposite faces the one on the point's side, so every face the point sees is among them
 // (from between a pair's planes it sees neither). Half a box's vertices.
 MeshId BoxFacing(Vec3 eyeLocal);
+// The half of a unit sphere facing +y, at a level: its rim, the outline of a sphere turned
+// so +y points at the eye, has the level's segments; the rings inside gather towards the
+// rim, where the surface turns away fastest.
+MeshId SphereFacing(int level);
 // Segments around a round mesh at a level (its rings' corners).
 int RoundSegments(int level);
 // The coarsest level whose outline of a circle `radiusPixels` across its radius on the

@@ -33,8 +33,8 @@ class SceneCollector {
   // pixels of the true curve, in edges no longer than the next (LevelForRadius), counted on
   // a screen of the reference width (a 540x960 phone; a pixel of it is two of a 1080x1920
   // one).
-  static constexpr float kOutlineTolerancePixels = 1.0f;
-  static constexpr float kLongestEdgePixels = 12.0f;
+  static constexpr float kOutlineTolerancePixels = 0.6f;
+  static constexpr float kLongestEdgePixels = 10.0f;
   static constexpr float kReferenceWidth = 540;
 
   // Everything in the scene, or only the objects under `root` (a panel camera's rig).

@@ -35,6 +35,16 @@ size_t Count(const RenderList& list, MeshId mesh) {
   return list.opaque[static_cast<int>(mesh)].size();
 }
 
+// Opaque parts of a primitive at a level of detail, whole or the half towards the eye.
+size_t AtLevel(const RenderList& list, PrimitiveType type, int level) {
+  size_t n = 0;
+  for (int t = 0; t < kMeshCount; ++t) {
+    const auto mesh = static_cast<MeshId>(t);
+    if (MeshPrimitive(mesh) == type && MeshLevel(mesh) == level) n += list.opaque[t].size();
+  }
+  return n;
+}
+
 // Opaque boxes, whole or the half towards the eye.
 std::vector<ModelInstance> Boxes(const RenderList& list) {
   std::vector<ModelInstance> boxes;
@@ -166,14 +176,14 @@ TEST_F(FrameTest, SmallRoundPartsFarAwayTakeTheCoarseMeshes) {
   far->Add(PrimitiveType::Capsule, {}, {1, 1, 1}, Color::White());
   far->AddBox({}, {1, 1, 1}, Color::White());
   const RenderList& list = Build();
-  EXPECT_EQ(Count(list, MeshId::Sphere), 1u);
-  EXPECT_EQ(Count(list, MeshFor(PrimitiveType::Sphere, kRoundLevels - 1)), 1u);
+  EXPECT_EQ(AtLevel(list, PrimitiveType::Sphere, 0), 1u);
+  EXPECT_EQ(AtLevel(list, PrimitiveType::Sphere, kRoundLevels - 1), 1u);
   EXPECT_EQ(Count(list, MeshFor(PrimitiveType::Capsule, kRoundLevels - 1)), 1u);
   EXPECT_EQ(Boxes(list).size(), 2u);
 
   // A far part large enough to be seen in detail stays fine.
   far->parts[0].scale = Vec3::One() * 100;
-  EXPECT_EQ(Count(Build(), MeshId::Sphere), 2u);
+  EXPECT_EQ(AtLevel(Build(), PrimitiveType::Sphere, 0), 2u);
 }
 
 // An opaque box is drawn as the half towards the camera, whatever its turn, stretch or
@@ -240,6 +250,65 @@ TEST_F(FrameTest, OpaqueBoxesDrawTheHalfTheCameraSees) {
   const RenderList& list = Build();
   ASSERT_EQ(list.transparent.size(), 1u);
   EXPECT_EQ(list.transparent[0].mesh, MeshId::Box);
+}
+
+// An opaque sphere turns its pole to the camera and draws only that half, its rim the
+// outline: the turned matrix makes the same ellipsoid and points the pole at the eye. A
+// mirrored one and a see-through one stay whole.
+TEST_F(FrameTest, OpaqueSpheresTurnTheirHalfToTheCamera) {
+  struct Case {
+    const char* name;
+    Vec3 position, scale, euler;
+    bool half;
+  };
+  const Case cases[] = {
+      {"ahead", {0, 0, 0}, {1, 1, 1}, {}, true},
+      {"above to the left", {-3, 3, 4}, {0.5f, 0.5f, 0.5f}, {}, true},
+      {"stretched and turned", {2, -1, 1}, {1.5f, 0.4f, 0.9f}, {20, 70, -30}, true},
+      {"mirrored", {1, 1, 1}, {-1, 1, 1}, {}, false},
+  };
+  const Vec3 eye{0, 0, -10};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* parent = engine.scene.CreateObject("parent");
+    parent->transform.SetLocalEulerAngles({10, -15, 0});
+    Model* m = ModelAt(c.name, c.position, &parent->transform);
+    m->Add(PrimitiveType::Sphere, {}, c.scale, Color::White(), c.euler);
+    const RenderList& list = Build();
+    ASSERT_EQ(list.opaqueCount(), 1u);
+    int found = -1;
+    for (int t = 0; t < kMeshCount; ++t)
+      if (!list.opaque[t].empty()) found = t;
+    const auto mesh = static_cast<MeshId>(found);
+    EXPECT_EQ(MeshPrimitive(mesh), PrimitiveType::Sphere);
+    EXPECT_EQ(mesh >= MeshId::SphereFacing, c.half);
+    const Mat4 placed =
+        m->transform().localToWorldMatrix() * Mat4::TRS({}, Quat::Euler(c.euler), c.scale);
+    const float* rows = list.opaque[found][0].rows;
+    auto drawn = [&](int r, int k) { return rows[r * 4 + k]; };
+    // The same ellipsoid: A A^T does not change when A turns the unit sphere first.
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) {
+        float want = 0, got = 0;
+        for (int j = 0; j < 3; ++j) {
+          want += placed.At(r, j) * placed.At(k, j);
+          got += drawn(r, j) * drawn(k, j);
+        }
+        EXPECT_NEAR(got, want, 1e-4f) << r << "," << k;
+        EXPECT_NEAR(drawn(r, 3), placed.At(r, 3), 1e-5f);
+      }
+    if (c.half) {
+      const Vec3 pole{drawn(0, 1), drawn(1, 1), drawn(2, 1)};
+      const Vec3 toEye = eye - Vec3{drawn(0, 3), drawn(1, 3), drawn(2, 3)};
+      EXPECT_GT(Dot(pole.Normalized(), toEye.Normalized()), 0.9999f);
+    }
+    parent->SetActive(false);
+  }
+  Model* glass = ModelAt("glass", {});
+  glass->AddSphere({}, 1, {1, 1, 1, 0.5f});
+  const RenderList& list = Build();
+  ASSERT_EQ(list.transparent.size(), 1u);
+  EXPECT_LT(list.transparent[0].mesh, MeshId::SphereFacing);
 }
 
 // The level follows the part's radius on the screen: the rings' radius for cylinders and

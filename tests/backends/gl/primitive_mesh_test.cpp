@@ -90,7 +90,12 @@ std::vector<MeshCase> AllMeshes() {
   static const char* const kLevelNames[] = {"0", "1", "2", "3", "4", "5", "6", "7"};
   static_assert(kRoundLevels <= 8);
   static std::vector<std::string> names;
-  names.reserve(4 * kRoundLevels + 8);
+  names.reserve(5 * kRoundLevels + 8);
+  for (int level = 0; level < kRoundLevels; ++level) {
+    names.push_back(std::string("SphereFacing") + kLevelNames[level]);
+    cases.push_back(
+        {names.back().c_str(), SphereFacing(level), {-0.5f, 0, -0.5f}, {0.5f, 0.5f, 0.5f}, false});
+  }
   for (int sides = 0; sides < 8; ++sides) {
     names.push_back(std::string("BoxFaces") + kLevelNames[sides]);
     cases.push_back({names.back().c_str(),
@@ -136,6 +141,15 @@ TEST(MeshFor, LevelsOnlyChangeRoundPrimitives) {
   }
   EXPECT_EQ(static_cast<int>(MeshFor(PrimitiveType::Cone, kRoundLevels - 1)),
             static_cast<int>(MeshId::BoxFaces) - 1);
+  // The half spheres turned to the eye: a sphere's at each level, with that level's rim and
+  // at most half the vertices of the whole.
+  for (int level = 0; level < kRoundLevels; ++level) {
+    const MeshId half = SphereFacing(level);
+    EXPECT_EQ(MeshPrimitive(half), PrimitiveType::Sphere);
+    EXPECT_EQ(MeshLevel(half), level);
+    EXPECT_LE(MeshIndexCount(half) * 2, MeshIndexCount(MeshFor(PrimitiveType::Sphere, level)));
+  }
+  EXPECT_EQ(static_cast<int>(SphereFacing(kRoundLevels - 1)), kMeshCount - 1);
 }
 
 // The half box towards an eye holds every face of the whole box that the eye sees (a face
