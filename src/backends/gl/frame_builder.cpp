@@ -13,6 +13,13 @@ namespace {
 // Largest side of a camera picture's texture, in pixels.
 constexpr int kMaxViewSide = 2048;
 
+// CollectView::pixelsPerUnit of a picture `height` pixels high on a screen `screenWidth`
+// pixels wide.
+float ReferencePixelsPerUnit(const Mat4& projection, int height, int screenWidth) {
+  return 0.5f * static_cast<float>(height) * projection.At(1, 1) * SceneCollector::kReferenceWidth /
+         static_cast<float>(std::max(screenWidth, 1));
+}
+
 }  // namespace
 
 FrameBuilder::FrameBuilder() : painter_(atlas_) {}
@@ -42,7 +49,7 @@ void FrameBuilder::Build(const Engine& engine) {
     cv.forward = rot * Vec3::Forward();
     // An orthographic view has no depth scaling: every part stays fine there.
     if (!cam->orthographic)
-      cv.pixelsPerUnit = 0.5f * static_cast<float>(screenHeight_) * projection.At(1, 1);
+      cv.pixelsPerUnit = ReferencePixelsPerUnit(projection, screenHeight_, screenWidth_);
     collector_.Collect(engine, cv, list_);
   } else {
     list_.Clear();
@@ -77,8 +84,9 @@ void FrameBuilder::BuildCameraView(const Engine& engine) {
   cv.viewProjection = cameraView_.viewProjection;
   cv.eye = cameraView_.eye;
   cv.forward = rot * Vec3::Forward();
+  // The picture is shown at its own size: its pixels are the screen's.
   if (!cam.orthographic)
-    cv.pixelsPerUnit = 0.5f * static_cast<float>(cameraViewHeight_) * projection.At(1, 1);
+    cv.pixelsPerUnit = ReferencePixelsPerUnit(projection, cameraViewHeight_, screenWidth_);
   // The rig's own objects: the camera presents a model, not the world behind it.
   const Transform* root = &cam.transform();
   while (root->parent()) root = root->parent();
@@ -108,6 +116,32 @@ int FrameBuilder::PlannedDrawCalls() const {
     calls += cameraList_.billboards.empty() ? 0 : 1;
   }
   return calls;
+}
+
+int FrameBuilder::PlannedVertices() const {
+  auto models = [](const RenderList& list) {
+    int n = 0;
+    for (int t = 0; t < kMeshCount; ++t)
+      n += static_cast<int>(list.opaque[t].size()) * MeshIndexCount(static_cast<MeshId>(t));
+    for (const TransparentRun& run : list.transparentRuns)
+      n += static_cast<int>(run.count) * MeshIndexCount(run.mesh);
+    return n;
+  };
+  // Shadows and billboards are strips of 4; ribbons are listed triangles; UI quads take 6
+  // indices each.
+  auto effects = [](const RenderList& list) {
+    return 4 * static_cast<int>(list.shadows.size() + list.billboards.size()) +
+           static_cast<int>(list.ribbons.size());
+  };
+  int n = 0;
+  if (view_.present) {
+    n += 3;  // sky
+    n += models(list_) + effects(list_);
+    n += 6 * static_cast<int>(worldUi_.quadCount());
+  }
+  n += 6 * static_cast<int>(screenUi_.quadCount());
+  if (cameraView_.present) n += models(cameraList_) + effects(cameraList_);
+  return n;
 }
 
 }  // namespace zd

@@ -54,6 +54,9 @@ class FrameBuilder {
   // picture one per opaque mesh and see-through run it uses and one each for its ribbons
   // and billboards.
   int PlannedDrawCalls() const;
+  // Vertices those calls send down the pipeline (indices for indexed meshes), the load a
+  // software renderer or a phone's GPU feels first.
+  int PlannedVertices() const;
 
  private:
   void BuildCameraView(const Engine& engine);

@@ -258,6 +258,7 @@ void GlRenderer::EnsureUiIndices(size_t quads) {
 
 void GlRenderer::DrawCall(GLenum mode, GLsizei count, GLenum type, GLsizei instances) {
   ++stats_.drawCalls;
+  stats_.vertices += count * std::max(instances, 1);
   if (type == 0) {
     if (instances > 1 || mode == GL_TRIANGLE_STRIP) {
       glDrawArraysInstanced(mode, 0, count, instances);
@@ -366,10 +367,13 @@ void GlRenderer::Draw(int width, int height) {
 #endif
   // A camera picture without a target (logged) leaves its calls out.
   if (frame_.cameraView().present && !viewDrawn) return;
-  if (stats_.drawCalls != frame_.PlannedDrawCalls()) {
+  if (stats_.drawCalls != frame_.PlannedDrawCalls() ||
+      stats_.vertices != frame_.PlannedVertices()) {
     reportedFault_ = true;
-    Log::Error("renderer: " + std::to_string(stats_.drawCalls) + " draw calls, " +
-               std::to_string(frame_.PlannedDrawCalls()) + " planned");
+    Log::Error("renderer: " + std::to_string(stats_.drawCalls) + " draw calls of " +
+               std::to_string(stats_.vertices) + " vertices, " +
+               std::to_string(frame_.PlannedDrawCalls()) + " of " +
+               std::to_string(frame_.PlannedVertices()) + " planned");
   }
 }
 

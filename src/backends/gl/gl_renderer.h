@@ -18,6 +18,7 @@ class GlRenderer {
  public:
   struct Stats {
     int drawCalls = 0;
+    int vertices = 0;    // sent by those calls: indices of indexed ones, times instances
     int modelParts = 0;  // drawn, after culling
     int culledParts = 0;
     int shadows = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "backends/gl/ribbon_builder.h"
 #include "platform/engine.h"
@@ -38,6 +39,44 @@ float ColumnLength(const Mat4& m, int c) {
 }
 
 Vec3 Translation(const Mat4& m) { return {m.m[12], m.m[13], m.m[14]}; }
+
+Vec3 Column(const Mat4& m, int c) { return {m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]}; }
+
+// The eye in the frame of a part with world matrix `m` (Cramer's rule), or nothing when the
+// matrix flattens or mirrors the part: a mirrored part reaches the screen wound the other
+// way, so culling keeps its far faces and it has to stay whole.
+std::optional<Vec3> EyeInPart(const Mat4& m, Vec3 eye) {
+  const Vec3 c0 = Column(m, 0), c1 = Column(m, 1), c2 = Column(m, 2);
+  const Vec3 d = eye - Translation(m);
+  const float det = Dot(c0, Cross(c1, c2));
+  if (det < 1e-12f) return std::nullopt;
+  return Vec3{Dot(d, Cross(c1, c2)), Dot(c0, Cross(d, c2)), Dot(c0, Cross(c1, d))} * (1 / det);
+}
+
+// A unit sphere looks the same however it turns, so a part's sphere may turn its +y pole to
+// the eye and show only that half: the outline is then the half's rim. The world matrix of
+// the turned sphere, or nothing when the part stays whole (the eye inside it).
+std::optional<Mat4> TurnedToEye(const Mat4& m, Vec3 eyeLocal) {
+  const float distance = eyeLocal.Length();
+  if (distance <= 0.5f) return std::nullopt;
+  const Vec3 up = eyeLocal * (1 / distance);
+  const Vec3 helper = std::fabs(up.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
+  const Vec3 x = Cross(up, helper).Normalized();
+  const Vec3 z = Cross(x, up);
+  Mat4 turn;
+  for (int r = 0; r < 3; ++r) {
+    turn.At(r, 0) = x[r];
+    turn.At(r, 1) = up[r];
+    turn.At(r, 2) = z[r];
+  }
+  return m * turn;
+}
+
+// The half of a box with world matrix `m` that the eye can see, or the whole box.
+MeshId BoxTowards(const Mat4& m, Vec3 eye) {
+  const std::optional<Vec3> local = EyeInPart(m, eye);
+  return local ? BoxFacing(*local) : MeshId::Box;
+}
 
 }  // namespace
 
@@ -121,11 +160,22 @@ void SceneCollector::Visit(const GameObject& object, const Mat4& parentWorld, Re
   for (const Transform* child : t.children()) Visit(child->gameObject(), world, out);
 }
 
+int SceneCollector::DetailLevel(PrimitiveType type, const Mat4& m, float depth) const {
+  if (type == PrimitiveType::Box || type == PrimitiveType::Plane) return 0;
+  if (pixelsPerUnit_ <= 0 || depth <= 1e-3f) return 0;
+  // The rings lie across local y; a sphere's or capsule's curve runs along y as well.
+  float radius = 0.5f * std::max(ColumnLength(m, 0), ColumnLength(m, 2));
+  if (type == PrimitiveType::Sphere || type == PrimitiveType::Capsule)
+    radius = std::max(radius, 0.5f * ColumnLength(m, 1));
+  return LevelForRadius(radius * pixelsPerUnit_ / depth, kOutlineTolerancePixels,
+                        kLongestEdgePixels);
+}
+
 void SceneCollector::AddModel(const Model& model, const Mat4& world, RenderList& out) {
   const float flash = Clamp01(model.flash);
   for (const ModelPart& part : model.parts) {
     if (part.color.a * model.tint.a <= 0.001f) continue;  // fully see-through
-    const Mat4 m = world * Mat4::TRS(part.position, part.rotation, part.scale);
+    Mat4 m = world * Mat4::TRS(part.position, part.rotation, part.scale);
     const float reach = BoundingRadius(part.type) *
                         std::max({ColumnLength(m, 0), ColumnLength(m, 1), ColumnLength(m, 2)});
     const Vec3 centre = Translation(m);
@@ -134,8 +184,6 @@ void SceneCollector::AddModel(const Model& model, const Mat4& world, RenderList&
       continue;
     }
     ModelInstance inst{};
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 4; ++c) inst.rows[r * 4 + c] = m.At(r, c);
     const Color& pc = part.color;
     const Color& tint = model.tint;
     inst.color[0] = pc.r * tint.r;
@@ -148,10 +196,24 @@ void SceneCollector::AddModel(const Model& model, const Mat4& world, RenderList&
     inst.flash[3] = flash;
     inst.emissive = part.emissive ? 1.0f : 0.0f;
     const float depth = Dot(centre - eye_, forward_);
-    const bool coarse =
-        pixelsPerUnit_ > 0 && depth > 1e-3f && reach * pixelsPerUnit_ < kCoarseBelowPixels * depth;
-    const MeshId mesh = MeshFor(part.type, coarse);
-    if (inst.color[3] >= 0.999f) {
+    const int level = DetailLevel(part.type, m, depth);
+    MeshId mesh = MeshFor(part.type, level);
+    const bool opaque = inst.color[3] >= 0.999f;
+    // Back faces are culled anyway, so opaque boxes and spheres send only the half the eye
+    // can see; see-through ones keep the whole mesh so their runs of one mesh stay long.
+    if (opaque && pixelsPerUnit_ > 0 && part.type == PrimitiveType::Box) {
+      mesh = BoxTowards(m, eye_);
+    } else if (opaque && pixelsPerUnit_ > 0 && part.type == PrimitiveType::Sphere) {
+      if (const std::optional<Vec3> local = EyeInPart(m, eye_)) {
+        if (const std::optional<Mat4> turned = TurnedToEye(m, *local)) {
+          m = *turned;
+          mesh = SphereFacing(level);
+        }
+      }
+    }
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c) inst.rows[r * 4 + c] = m.At(r, c);
+    if (opaque) {
       out.opaque[static_cast<size_t>(mesh)].push_back(inst);
     } else {
       out.transparent.push_back({mesh, depth, inst});

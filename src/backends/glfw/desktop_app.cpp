@@ -141,6 +141,7 @@ void DesktopApp::Render(int width, int height) {
   timings_.lastDrawCalls = renderer_->stats().drawCalls;
   timings_.last = renderer_->stats();
   timings_.maxDrawCalls = std::max(timings_.maxDrawCalls, timings_.lastDrawCalls);
+  timings_.maxVertices = std::max(timings_.maxVertices, timings_.last.vertices);
 }
 
 void DesktopApp::ReportStats(const char* mode, int width, int height) const {
@@ -150,8 +151,10 @@ void DesktopApp::ReportStats(const char* mode, int width, int height) const {
       std::to_string(height) + ", " + window_->contextDescription() + "): frames " +
       std::to_string(timings_.frameMs.size()) + ", draw calls " +
       std::to_string(timings_.lastDrawCalls) + " (max " + std::to_string(timings_.maxDrawCalls) +
-      "), median ms: frame " + Fixed(Median(timings_.frameMs)) + ", of it render " +
-      Fixed(Median(timings_.renderMs)) + " (gathering " + Fixed(Median(timings_.prepareMs)) + ")";
+      "), vertices " + std::to_string(timings_.last.vertices) + " (max " +
+      std::to_string(timings_.maxVertices) + "), median ms: frame " +
+      Fixed(Median(timings_.frameMs)) + ", of it render " + Fixed(Median(timings_.renderMs)) +
+      " (gathering " + Fixed(Median(timings_.prepareMs)) + ")";
   const GlRenderer::Stats& st = timings_.last;
   line += ", last frame: " + std::to_string(st.modelParts) + " parts (" +
           std::to_string(st.culledParts) + " culled), " + std::to_string(st.shadows) +

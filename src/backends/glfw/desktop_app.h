@@ -51,7 +51,7 @@ class DesktopApp {
   // Frame timings for --stats (wall clock: it measures this machine, not the game).
   struct Timings {
     std::vector<double> frameMs, prepareMs, renderMs, finishedMs;
-    int lastDrawCalls = 0, maxDrawCalls = 0;
+    int lastDrawCalls = 0, maxDrawCalls = 0, maxVertices = 0;
     GlRenderer::Stats last;
   };
   void Render(int width, int height);

@@ -25,7 +25,7 @@ std::string UsageText() {
          "  --tuning FILE         tuning values instead of the built-in ones\n"
          "  --screenshot FILE     run like --headless, then write the last frame as a PNG\n"
          "  --size WxH            window or screenshot size in pixels (default 540x960)\n"
-         "  --stats               log draw calls and frame times when a rendered run ends\n"
+         "  --stats               log draw calls, vertices and frame times of a rendered run\n"
          "  --help                this text\n";
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/looks/hero_looks.h"
 #include "content/looks/monster_looks.h"
@@ -32,6 +33,25 @@ Vec3 Position(const ModelInstance& i) { return {i.rows[3], i.rows[7], i.rows[11]
 
 size_t Count(const RenderList& list, MeshId mesh) {
   return list.opaque[static_cast<int>(mesh)].size();
+}
+
+// Opaque parts of a primitive at a level of detail, whole or the half towards the eye.
+size_t AtLevel(const RenderList& list, PrimitiveType type, int level) {
+  size_t n = 0;
+  for (int t = 0; t < kMeshCount; ++t) {
+    const auto mesh = static_cast<MeshId>(t);
+    if (MeshPrimitive(mesh) == type && MeshLevel(mesh) == level) n += list.opaque[t].size();
+  }
+  return n;
+}
+
+// Opaque boxes, whole or the half towards the eye.
+std::vector<ModelInstance> Boxes(const RenderList& list) {
+  std::vector<ModelInstance> boxes;
+  for (int t = 0; t < kMeshCount; ++t)
+    if (MeshPrimitive(static_cast<MeshId>(t)) == PrimitiveType::Box)
+      boxes.insert(boxes.end(), list.opaque[t].begin(), list.opaque[t].end());
+  return boxes;
 }
 
 class FrameTest : public ::testing::Test {
@@ -70,8 +90,9 @@ TEST_F(FrameTest, PartsArePlacedInTheWorldThroughTheirParentsAndTinted) {
   m->tint = {0.5f, 0.5f, 1};
   m->flash = 3;  // clamped
   const RenderList& list = Build();
-  ASSERT_EQ(Count(list, MeshId::Box), 1u);
-  const ModelInstance& i = list.opaque[static_cast<int>(MeshId::Box)][0];
+  const std::vector<ModelInstance> boxes = Boxes(list);
+  ASSERT_EQ(boxes.size(), 1u);
+  const ModelInstance& i = boxes[0];
   const Vec3 p = Position(i);
   EXPECT_NEAR(p.x, 2, 1e-5f);  // 1 + 2 * 0.5
   EXPECT_NEAR(p.y, 4, 1e-5f);  // 2 + 2 * 1
@@ -129,7 +150,7 @@ TEST_F(FrameTest, WhatCannotBeSeenIsLeftOut) {
   Model* gone = ModelAt("gone", {0, 0, -30});
   gone->AddBox({}, {1, 1, 1}, Color::White());
   const RenderList& list = Build();
-  EXPECT_EQ(Count(list, MeshId::Box), 1u);
+  EXPECT_EQ(Boxes(list).size(), 1u);
   EXPECT_EQ(list.culledParts, 1);
 }
 
@@ -139,7 +160,7 @@ TEST_F(FrameTest, SeeThroughPartsAreSortedFarToNear) {
   m->AddBox({0, 0, -5}, {1, 1, 1}, {0, 1, 0, 0.5f});
   m->AddBox({0, 0, 0}, {1, 1, 1}, {0, 0, 1, 1});
   const RenderList& list = Build();
-  EXPECT_EQ(Count(list, MeshId::Box), 1u);
+  EXPECT_EQ(Boxes(list).size(), 1u);
   ASSERT_EQ(list.transparentInstances.size(), 2u);
   EXPECT_FLOAT_EQ(list.transparentInstances[0].color[0], 1);  // the far one first
   EXPECT_FLOAT_EQ(list.transparentInstances[1].color[1], 1);
@@ -148,21 +169,192 @@ TEST_F(FrameTest, SeeThroughPartsAreSortedFarToNear) {
 
 TEST_F(FrameTest, SmallRoundPartsFarAwayTakeTheCoarseMeshes) {
   Model* near = ModelAt("near", {0, 0, 0});
-  near->AddSphere({}, 1, Color::White());
+  near->AddSphere({}, 3, Color::White());
   near->AddBox({}, {1, 1, 1}, Color::White());
   Model* far = ModelAt("far", {0, 0, 400});
   far->AddSphere({}, 1, Color::White());
   far->Add(PrimitiveType::Capsule, {}, {1, 1, 1}, Color::White());
   far->AddBox({}, {1, 1, 1}, Color::White());
   const RenderList& list = Build();
-  EXPECT_EQ(Count(list, MeshId::Sphere), 1u);
-  EXPECT_EQ(Count(list, MeshId::SphereCoarse), 1u);
-  EXPECT_EQ(Count(list, MeshId::CapsuleCoarse), 1u);
-  EXPECT_EQ(Count(list, MeshId::Box), 2u);
+  EXPECT_EQ(AtLevel(list, PrimitiveType::Sphere, 0), 1u);
+  EXPECT_EQ(AtLevel(list, PrimitiveType::Sphere, kRoundLevels - 1), 1u);
+  EXPECT_EQ(Count(list, MeshFor(PrimitiveType::Capsule, kRoundLevels - 1)), 1u);
+  EXPECT_EQ(Boxes(list).size(), 2u);
 
   // A far part large enough to be seen in detail stays fine.
-  far->parts[0].scale = Vec3::One() * 40;
-  EXPECT_EQ(Count(Build(), MeshId::Sphere), 2u);
+  far->parts[0].scale = Vec3::One() * 100;
+  EXPECT_EQ(AtLevel(Build(), PrimitiveType::Sphere, 0), 2u);
+}
+
+// An opaque box is drawn as the half towards the camera, whatever its turn, stretch or
+// parent; every face the camera sees stays. A mirrored one (culling keeps its far faces)
+// and a see-through one stay whole.
+TEST_F(FrameTest, OpaqueBoxesDrawTheHalfTheCameraSees) {
+  struct Case {
+    const char* name;
+    Vec3 position, scale, euler;
+  };
+  const Case cases[] = {
+      {"ahead", {0, 0, 0}, {1, 1, 1}, {}},
+      {"up and left", {-3, 2, 4}, {1, 1, 1}, {}},
+      {"turned", {1, -1, 2}, {1, 1, 1}, {30, 125, -40}},
+      {"stretched", {2, 1, 0}, {4, 0.2f, 1.5f}, {0, 45, 10}},
+      {"mirrored", {-2, 0, 1}, {-1, 1, 1}, {10, 60, 0}},
+      {"flat and wide", {0, -2, 3}, {8, 0.05f, 8}, {5, 0, 0}},
+  };
+  const Vec3 eye{0, 0, -10};
+  const PrimitiveMesh whole = PrimitiveMesh::Build(MeshId::Box);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* parent = engine.scene.CreateObject("parent");
+    parent->transform.localPosition = {0.5f, 0, 1};
+    parent->transform.SetLocalEulerAngles({0, 20, 0});
+    Model* m = ModelAt(c.name, c.position, &parent->transform);
+    m->Add(PrimitiveType::Box, {}, c.scale, Color::White(), c.euler);
+    const RenderList& list = Build();
+    int found = -1;
+    for (int t = 0; t < kMeshCount; ++t)
+      if (!list.opaque[t].empty()) found = t;
+    ASSERT_EQ(list.opaqueCount(), 1u);
+    const MeshId mesh = static_cast<MeshId>(found);
+    const bool mirrored = c.scale.x < 0;
+    EXPECT_EQ(mesh >= MeshId::BoxFaces, !mirrored);
+    EXPECT_EQ(mesh == MeshId::Box, mirrored);
+    const ModelInstance& inst = list.opaque[found][0];
+    auto world = [&](Vec3 p, float w) {
+      Vec3 r;
+      for (int row = 0; row < 3; ++row)
+        r[row] = inst.rows[row * 4] * p.x + inst.rows[row * 4 + 1] * p.y +
+                 inst.rows[row * 4 + 2] * p.z + inst.rows[row * 4 + 3] * w;
+      return r;
+    };
+    // Faces by their centres: seen when the eye is in front of the face's plane in the world.
+    auto seenCentres = [&](const PrimitiveMesh& pm) {
+      std::vector<Vec3> centres;
+      for (size_t i = 0; i < pm.indices.size(); i += 6) {
+        const MeshVertex& v = pm.vertices[pm.indices[i]];
+        const Vec3 centre = world(v.normal * 0.5f, 1);
+        const Vec3 inwards = world(Vec3{}, 1) - centre;
+        if (Dot(eye - centre, inwards) < 0) centres.push_back(centre);
+      }
+      return centres;
+    };
+    const std::vector<Vec3> wanted = seenCentres(whole),
+                            got = seenCentres(PrimitiveMesh::Build(mesh));
+    EXPECT_FALSE(wanted.empty());
+    EXPECT_EQ(got.size(), wanted.size());
+    parent->SetActive(false);
+  }
+  Model* glass = ModelAt("glass", {});
+  glass->AddBox({}, {1, 1, 1}, {1, 1, 1, 0.5f});
+  const RenderList& list = Build();
+  ASSERT_EQ(list.transparent.size(), 1u);
+  EXPECT_EQ(list.transparent[0].mesh, MeshId::Box);
+}
+
+// An opaque sphere turns its pole to the camera and draws only that half, its rim the
+// outline: the turned matrix makes the same ellipsoid and points the pole at the eye. A
+// mirrored one and a see-through one stay whole.
+TEST_F(FrameTest, OpaqueSpheresTurnTheirHalfToTheCamera) {
+  struct Case {
+    const char* name;
+    Vec3 position, scale, euler;
+    bool half;
+  };
+  const Case cases[] = {
+      {"ahead", {0, 0, 0}, {1, 1, 1}, {}, true},
+      {"above to the left", {-3, 3, 4}, {0.5f, 0.5f, 0.5f}, {}, true},
+      {"stretched and turned", {2, -1, 1}, {1.5f, 0.4f, 0.9f}, {20, 70, -30}, true},
+      {"mirrored", {1, 1, 1}, {-1, 1, 1}, {}, false},
+  };
+  const Vec3 eye{0, 0, -10};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* parent = engine.scene.CreateObject("parent");
+    parent->transform.SetLocalEulerAngles({10, -15, 0});
+    Model* m = ModelAt(c.name, c.position, &parent->transform);
+    m->Add(PrimitiveType::Sphere, {}, c.scale, Color::White(), c.euler);
+    const RenderList& list = Build();
+    ASSERT_EQ(list.opaqueCount(), 1u);
+    int found = -1;
+    for (int t = 0; t < kMeshCount; ++t)
+      if (!list.opaque[t].empty()) found = t;
+    const auto mesh = static_cast<MeshId>(found);
+    EXPECT_EQ(MeshPrimitive(mesh), PrimitiveType::Sphere);
+    EXPECT_EQ(mesh >= MeshId::SphereFacing, c.half);
+    const Mat4 placed =
+        m->transform().localToWorldMatrix() * Mat4::TRS({}, Quat::Euler(c.euler), c.scale);
+    const float* rows = list.opaque[found][0].rows;
+    auto drawn = [&](int r, int k) { return rows[r * 4 + k]; };
+    // The same ellipsoid: A A^T does not change when A turns the unit sphere first.
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k) {
+        float want = 0, got = 0;
+        for (int j = 0; j < 3; ++j) {
+          want += placed.At(r, j) * placed.At(k, j);
+          got += drawn(r, j) * drawn(k, j);
+        }
+        EXPECT_NEAR(got, want, 1e-4f) << r << "," << k;
+        EXPECT_NEAR(drawn(r, 3), placed.At(r, 3), 1e-5f);
+      }
+    if (c.half) {
+      const Vec3 pole{drawn(0, 1), drawn(1, 1), drawn(2, 1)};
+      const Vec3 toEye = eye - Vec3{drawn(0, 3), drawn(1, 3), drawn(2, 3)};
+      EXPECT_GT(Dot(pole.Normalized(), toEye.Normalized()), 0.9999f);
+    }
+    parent->SetActive(false);
+  }
+  Model* glass = ModelAt("glass", {});
+  glass->AddSphere({}, 1, {1, 1, 1, 0.5f});
+  const RenderList& list = Build();
+  ASSERT_EQ(list.transparent.size(), 1u);
+  EXPECT_LT(list.transparent[0].mesh, MeshId::SphereFacing);
+}
+
+// The level follows the part's radius on the screen: the rings' radius for cylinders and
+// cones, their length too for spheres and capsules (whose ends curve). Pixels count as on a
+// 540-pixel-wide screen, so the 1080x1920 one of the same phone picks the same meshes.
+TEST_F(FrameTest, TheLevelOfDetailFollowsTheSizeOnTheScreen) {
+  struct Case {
+    const char* name;
+    PrimitiveType type;
+    Vec3 scale;
+    float depth;  // from the camera
+  };
+  const Case cases[] = {
+      {"ball close up", PrimitiveType::Sphere, {2, 2, 2}, 4},
+      {"ball across the field", PrimitiveType::Sphere, {0.5f, 0.5f, 0.5f}, 40},
+      {"bead", PrimitiveType::Sphere, {0.05f, 0.05f, 0.05f}, 20},
+      {"long thin capsule", PrimitiveType::Capsule, {0.1f, 2, 0.1f}, 10},
+      {"long thin rod", PrimitiveType::Cylinder, {0.1f, 2, 0.1f}, 10},
+      {"wide cone", PrimitiveType::Cone, {3, 0.5f, 3}, 12},
+  };
+  // The camera sits at z = -10 looking along +z; pixels of the 540x960 screen.
+  const float pixelsPerUnit = 0.5f * 960 * camera->projectionMatrix().At(1, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model* part = ModelAt(c.name, {0, 0, c.depth - 10});
+    part->Add(c.type, {}, c.scale, Color::White());
+    for (int screen : {960, 1920}) {
+      engine.screen.width = screen * 9 / 16;
+      engine.screen.height = screen;
+      const RenderList& list = Build();
+      ASSERT_EQ(list.opaqueCount(), 1u);
+      int found = -1;
+      for (int t = 0; t < kMeshCount; ++t)
+        if (!list.opaque[t].empty()) found = t;
+      const MeshId mesh = static_cast<MeshId>(found);
+      EXPECT_EQ(MeshPrimitive(mesh), c.type);
+      const bool ringsOnly = c.type == PrimitiveType::Cylinder || c.type == PrimitiveType::Cone;
+      const float radius = 0.5f * (ringsOnly ? std::max(c.scale.x, c.scale.z)
+                                             : std::max({c.scale.x, c.scale.y, c.scale.z}));
+      const float pixels = radius * pixelsPerUnit / c.depth;
+      EXPECT_EQ(MeshLevel(mesh), LevelForRadius(pixels, SceneCollector::kOutlineTolerancePixels,
+                                                SceneCollector::kLongestEdgePixels))
+          << pixels << " px at " << screen;
+    }
+    part->gameObject().SetActive(false);
+  }
 }
 
 // [SECTION] shadows, environment, effects
@@ -358,8 +550,8 @@ TEST_F(CameraViewTest, TheImageShowsTheRigsModelsAtTheSizeItCoversOnTheScreen) {
   // The picture holds the rig's model only; the field stays the main camera's.
   const RenderList& rig = frame.cameraList();
   EXPECT_EQ(rig.opaqueCount(), 1u);
-  EXPECT_EQ(Count(rig, MeshId::Box), 0u);
-  EXPECT_EQ(Count(main, MeshId::Box), 1u);
+  EXPECT_EQ(Boxes(rig).size(), 0u);
+  EXPECT_EQ(Boxes(main).size(), 1u);
   EXPECT_TRUE(rig.shadows.empty());
   EXPECT_FALSE(rig.environment.fog);
   // Seen through the rig's camera at the picture's own shape, not the screen's.
