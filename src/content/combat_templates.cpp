@@ -11,6 +11,7 @@
 #include "combat/may_bay_control.h"
 #include "combat/robot_control.h"
 #include "content/combat_build.h"
+#include "content/looks/gun_looks.h"
 #include "content/looks/world_looks.h"
 #include "content/scene_tuning.h"
 #include "platform/engine.h"
@@ -71,14 +72,10 @@ GameObject* MagicBolt(Scene& scene, Transform* parent) {
 
 GameObject* Gun(Scene& scene, Transform* parent, int index, const game::CombatTuning& tuning) {
   GameObject* g = scene.CreateObject("EnemyGun" + std::to_string(index), parent);
-  // Each gun of the shop a shade of its own.
-  const float k = static_cast<float>(index) / static_cast<float>(kGunCount - 1);
-  auto* model = g->AddComponent<zd::Model>();
-  model->AddBox({0, 0, 0}, {0.5f, 0.5f, 1.4f}, {0.3f + 0.4f * k, 0.3f, 0.35f + 0.2f * k});
-  model->Add(PrimitiveType::Cylinder, {-0.15f, 0.1f, 0.9f}, {0.12f, 0.3f, 0.12f},
-             {0.2f, 0.2f, 0.22f}, {90, 0, 0});
-  model->Add(PrimitiveType::Cylinder, {0.15f, 0.1f, 0.9f}, {0.12f, 0.3f, 0.12f},
-             {0.2f, 0.2f, 0.22f}, {90, 0, 0});
+  // The gun shop's gun of that index on its turret post; the bullets leave its barrel.
+  const GunLookParts look = BuildGunLook(*g, index, kGunStandHeight);
+  Child(scene, *g, "PointShooterLeft", look.muzzleLeft);
+  Child(scene, *g, "PointShooterRight", look.muzzleRight);
   AddGunCombatParts(*g, index, tuning);
   return g;
 }

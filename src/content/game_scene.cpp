@@ -1,5 +1,6 @@
 #include "content/game_scene.h"
 
+#include <cmath>
 #include <memory>
 
 #include "combat/stg3d_time.h"
@@ -29,8 +30,12 @@ namespace content {
 namespace {
 
 constexpr int kBoardColumns = 5;
-constexpr zd::Color kOutline = zd::Color::White();  // tinted black or grey by the session
-constexpr zd::Color kAreaBg{0.93f, 0.88f, 0.72f};
+// The session tints the outline black (open) or grey (closed): see-through, it reads as a
+// soft rim on the stone slab rather than a heavy frame.
+constexpr zd::Color kOutline{1, 1, 1, 0.45f};
+constexpr zd::Color kSlab{0.56f, 0.52f, 0.46f};
+// Sand tiles in a checker, as on the road.
+constexpr zd::Color kAreaBg[2] = {{0.86f, 0.78f, 0.6f}, {0.78f, 0.7f, 0.53f}};
 constexpr zd::Color kLock{0.95f, 0.78f, 0.2f};
 
 zd::GameObject* Child(zd::Scene& scene, zd::GameObject* parent, const std::string& name,
@@ -58,12 +63,18 @@ void BuildBoard(zd::Scene& scene, zd::GameObject* sceneGrp, const BoardValues& b
   for (int32_t n = 0; n < areaCount; ++n) {
     zd::GameObject* area = Child(scene, merge, "area" + std::to_string(n), AreaPosition(board, n));
     Child(scene, area, "heroGrp");
-    zd::GameObject* outline = Child(scene, area, "areaOutline", {0, 0.01f, 0});
-    outline->AddComponent<zd::Model>()->Add(zd::PrimitiveType::Plane, {}, {side, 1, side},
-                                            kOutline);
-    zd::GameObject* bg = Child(scene, area, "areaBg", {0, 0.02f, 0});
-    bg->AddComponent<zd::Model>()->Add(zd::PrimitiveType::Plane, {},
-                                       {side * 0.88f, 1, side * 0.88f}, kAreaBg);
+    // A stone slab flush with the ground, the rim on it and the raised sand tile.
+    zd::GameObject* slab = Child(scene, area, "areaTile", {0, -0.03f, 0});
+    slab->AddComponent<zd::Model>()->AddBox({}, {side * 0.98f, 0.08f, side * 0.98f}, kSlab);
+    zd::GameObject* outline = Child(scene, area, "areaOutline", {0, 0.012f, 0});
+    outline->AddComponent<zd::Model>()->Add(zd::PrimitiveType::Plane, {},
+                                            {side * 0.95f, 1, side * 0.95f}, kOutline);
+    const zd::Vec3 at = area->transform.localPosition;
+    const int checker =
+        static_cast<int>(std::lround(at.x / board.spacingX + at.z / board.spacingZ));
+    zd::GameObject* bg = Child(scene, area, "areaBg", {0, 0, 0});
+    bg->AddComponent<zd::Model>()->AddBox({}, {side * 0.86f, 0.05f, side * 0.86f},
+                                          kAreaBg[(checker % 2 + 2) % 2]);
     zd::GameObject* lock = Child(scene, area, "Lock_Img", {0, 0.5f, 0});
     auto* lockModel = lock->AddComponent<zd::Model>();
     lockModel->AddBox({0, 0, 0}, {0.6f, 0.5f, 0.2f}, kLock);

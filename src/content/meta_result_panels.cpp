@@ -120,14 +120,12 @@ zd::GameObject* BuildResultPanel(zd::Scene& scene, zd::Transform* canvas, bool i
 
 zd::GameObject* BuildUnlockGunPanel(zd::Scene& scene, zd::Transform* canvas,
                                     const MetaTuning& tuning) {
-  static constexpr const char* kGunIcons[] = {"fire", "bolt", "bomb", "fire",
-                                              "bolt", "bomb", "star", "crown"};
   zd::GameObject* box = nullptr;
   zd::GameObject* panel = MakePanel(scene, canvas, "UnlockGunPanel", "NEW GUN", {860, 1000}, &box);
   auto* offer = panel->AddComponent<game::UnlockGunControl>();
   offer->NameGun = tuning.gunNames;
   for (size_t i = 0; i < tuning.gunNames.size(); ++i)
-    offer->listIconGun.push_back({kGunIcons[i % 8], kGold});
+    offer->listIconGun.push_back({kGunIcons[i % kGunIconCount], zd::Color::White()});
   offer->LogoGun_Img = Picture(scene, &box->transform, "LogoGun_Img", offer->listIconGun[1],
                                {0.5f, 0.5f}, {280, 280}, {0, 160});
   offer->Name_Txt =
