@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "combat/enemy_gun.h"
 #include "combat/stg3d_time.h"
 #include "content/board_content.h"
 #include "content/combat_templates.h"
@@ -19,6 +20,7 @@
 #include "platform/physics.h"
 #include "platform/render_settings.h"
 #include "platform/ui/particle_effect.h"
+#include "platform/ui/ui_text.h"
 #include "services/sound_manager.h"
 #include "session/cell_area_table.h"
 #include "session/idle_hero_game_manager.h"
@@ -191,6 +193,22 @@ void ApplyTuning(game::idleHeroGameManager& s, const SceneTuning& t, bool isBonu
     s.monsterPrefabs.push_back(MonsterTemplatePath(kind));
 }
 
+// Every gun shows its magazine on the fight display's bar: only the shown gun runs.
+void WireGunDisplay(game::UIController& ui, const std::vector<zd::GameObject*>& guns) {
+  zd::GameObject* fight = ui.gamestateGrp.Get();
+  zd::Transform* bar = fight ? fight->transform.Find("powerGrp") : nullptr;
+  if (!bar) return;
+  zd::Transform* shots = bar->Find("NumberBullet_Txt");
+  zd::Transform* reload = bar->Find("Reload_Txt");
+  zd::Transform* round = bar->Find("arrow");
+  for (zd::GameObject* g : guns)
+    if (auto* gun = g->GetComponent<game::EnemyGun>()) {
+      if (shots) gun->NumberBullet_Txt = shots->gameObject().GetComponent<zd::Text>();
+      if (reload) gun->listReload_Txt = {&reload->gameObject()};
+      if (round) gun->Bullet_Img = &round->gameObject();
+    }
+}
+
 void BuildGameScene(zd::Scene& scene, const SceneTuning& t, const MetaTuning& meta, bool isBonus) {
   // The session comes first: its start (which loads the save record) runs before the
   // display's.
@@ -261,6 +279,7 @@ void BuildGameScene(zd::Scene& scene, const SceneTuning& t, const MetaTuning& me
   game::UIController* ui = BuildHud(scene, session);
   ui->SceneGrp = sceneGrp;
   for (zd::GameObject* gun : guns) ui->listObjectGun.push_back(gun);
+  WireGunDisplay(*ui, guns);
   session->uiController = ui;
 
   zd::GameObject* hint = ui::Widget(scene, &ui->canvasGrp->transform, "Tutorial_BonusLv",

@@ -381,6 +381,42 @@ void Blaster(Pen& p) {
   p.RoundRect(-0.38f, -0.25f, 0.28f, 0.6f, 0.1f, {0.24f, 0.28f, 0.4f}, 15);
 }
 
+// The three worlds of the level strip, each on its own sky.
+void MapMeadow(Pen& p) {
+  p.RoundRect(0, 0, 1.9f, 1.9f, 0.3f, {0.55f, 0.8f, 0.98f});
+  p.Circle(-0.45f, -0.25f, 0.5f, {0.36f, 0.72f, 0.3f});
+  p.RoundRect(0, -0.55f, 1.9f, 0.8f, 0.3f, {0.3f, 0.62f, 0.26f});
+  p.RoundRect(0.35f, 0.05f, 0.14f, 0.5f, 0.04f, kBrown);
+  p.Circle(0.35f, 0.42f, 0.34f, {0.2f, 0.55f, 0.22f});
+}
+
+void MapDesert(Pen& p) {
+  p.RoundRect(0, 0, 1.9f, 1.9f, 0.3f, {0.98f, 0.8f, 0.5f});
+  p.Circle(0.5f, 0.5f, 0.25f, {1.0f, 0.95f, 0.7f});
+  p.Circle(0.3f, -0.35f, 0.55f, {0.9f, 0.7f, 0.4f});
+  p.RoundRect(0, -0.6f, 1.9f, 0.7f, 0.3f, {0.86f, 0.64f, 0.34f});
+  p.RoundRect(-0.4f, -0.05f, 0.2f, 0.9f, 0.1f, {0.3f, 0.62f, 0.3f});
+  p.RoundRect(-0.62f, 0.05f, 0.14f, 0.4f, 0.07f, {0.3f, 0.62f, 0.3f});
+  p.RoundRect(-0.18f, 0.12f, 0.14f, 0.36f, 0.07f, {0.3f, 0.62f, 0.3f});
+}
+
+void MapSnow(Pen& p) {
+  p.RoundRect(0, 0, 1.9f, 1.9f, 0.3f, {0.62f, 0.76f, 0.92f});
+  p.Triangle(-0.25f, -0.1f, 1.3f, 1.4f, {0.5f, 0.56f, 0.68f});
+  p.Triangle(-0.25f, 0.32f, 0.5f, 0.54f, kWhite);
+  p.Triangle(0.45f, -0.3f, 0.9f, 1.0f, {0.6f, 0.66f, 0.78f});
+  p.RoundRect(0, -0.72f, 1.9f, 0.46f, 0.2f, kWhite);
+}
+
+// A round in its case, point up.
+void Bullet(Pen& p) {
+  p.RoundRect(0, -0.35f, 0.6f, 0.9f, 0.08f, kGoldDark);
+  p.RoundRect(0, -0.3f, 0.46f, 0.8f, 0.06f, kGold);
+  p.Circle(0, 0.2f, 0.3f, {0.8f, 0.5f, 0.3f});
+  p.RoundRect(0, 0.12f, 0.6f, 0.18f, 0.02f, {0.8f, 0.5f, 0.3f});
+  p.Line(-0.12f, -0.6f, -0.12f, 0.0f, 0.08f, kShine);
+}
+
 struct Entry {
   std::string_view name;
   void (*draw)(Pen&);
@@ -432,6 +468,10 @@ const Entry kIcons[] = {
     {"machine_gun", MachineGun},
     {"minigun", Minigun},
     {"blaster", Blaster},
+    {"map_meadow", MapMeadow},
+    {"map_desert", MapDesert},
+    {"map_snow", MapSnow},
+    {"bullet", Bullet},
 };
 
 const Entry* Find(std::string_view name) {
