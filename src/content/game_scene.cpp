@@ -238,16 +238,19 @@ void BuildGameScene(zd::Scene& scene, const SceneTuning& t, const MetaTuning& me
   skyControl->session = session;
   skyControl->camera = camera;
 
+  // The field (ground, scenery, road and wall) stands outside the scene content: when the
+  // result hides the content, the field stays behind the dimmed result.
+  zd::GameObject* field = scene.CreateObject("FieldGrp");
   zd::GameObject* sceneGrp = scene.CreateObject("SceneGrp");
   session->sceneGrp = sceneGrp;
   BuildBoard(scene, sceneGrp, t.board, session->maxMergeAreaNum);
   for (size_t i = 0; i < t.environments.size(); ++i)
     session->gameScenes.push_back(
-        BuildEnvironment(scene, sceneGrp, static_cast<int>(i), t.environments[i], t.board));
+        BuildEnvironment(scene, field, static_cast<int>(i), t.environments[i], t.board));
 
   zd::Engine& engine = zd::Engine::Get();
   engine.Instantiate(kGroundPath, &sceneGrp->transform);
-  if (zd::GameObject* wall = engine.Instantiate(kBarrierPath, &sceneGrp->transform))
+  if (zd::GameObject* wall = engine.Instantiate(kBarrierPath, &field->transform))
     wall->transform.localPosition = t.board.barrierPosition;
   std::vector<zd::GameObject*> guns;
   for (int i = 0; i < kGunCount; ++i)

@@ -454,7 +454,8 @@ void BuildAutoButton(zd::Scene& scene, zd::Transform* canvas, game::UIController
 void BuildResultMenu(zd::Scene& scene, zd::Transform* canvas, game::UIController& ui) {
   zd::Handle<game::UIController> h(&ui);
   zd::GameObject* result = Stretch(scene, canvas, "resultMenu");
-  AddImage(*result, {0.05f, 0.07f, 0.12f, 0.92f}, false);
+  // Dims the field behind the result rather than hiding it.
+  AddImage(*result, {0.05f, 0.07f, 0.12f, 0.35f}, false);
   ui.resultMenu = result;
   for (const char* name : {"winGrp", "looseGrp"}) {
     zd::GameObject* g = Widget(scene, &result->transform, name, {0.5f, 0.5f}, {600, 360}, {0, 300});
