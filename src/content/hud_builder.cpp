@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "combat/fight_flashes.h"
 #include "combat/freeze_all_enemies.h"
 #include "content/combat_templates.h"
 #include "content/ui_widgets.h"
@@ -525,6 +526,16 @@ void BuildScratch(zd::Scene& scene, zd::Transform* canvas, game::UIController& u
   ui.scratchEffect = scratch;
 }
 
+// A short light over the whole screen when a boss is hit.
+void BuildBossHitFlash(zd::Scene& scene, zd::Transform* canvas) {
+  zd::GameObject* flash = Stretch(scene, canvas, "bossHitFlash");
+  AddImage(*flash, {1.0f, 0.92f, 0.8f, 0.3f}, false)->raycastTarget = false;
+  auto* fade = flash->AddComponent<game::FadeOut>();
+  fade->time = 0.15f;
+  fade->peak = 0.3f;
+  flash->SetActive(false);
+}
+
 // [SECTION] stand-ins for panels nobody else built
 
 void AddStandIn(zd::Scene& scene, zd::Transform* canvas, game::UIController& ui,
@@ -575,6 +586,7 @@ game::UIController* BuildHud(zd::Scene& scene, zd::Handle<game::idleHeroGameMana
   BuildShootLesson(scene, root, *ui);
   BuildAutoButton(scene, root, *ui);
   BuildScratch(scene, root, *ui);
+  BuildBossHitFlash(scene, root);
   BuildResultMenu(scene, root, *ui);
   BuildSettings(scene, root, *ui);
   BuildAlert(scene, root, *ui);

@@ -17,6 +17,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
+#include "ui/coin_flight.h"
 #include "ui/reveal_after.h"
 
 namespace content {
@@ -126,6 +127,7 @@ zd::GameObject* BuildResultPanel(zd::Scene& scene, zd::Transform* canvas, bool i
   control->CoinEarned_Txt = Label(scene, &box->transform, "CoinEarned_Txt", "+0", 90, {0.5f, 0.5f},
                                   {420, 120}, {40, 470});
   control->animatorZoom = AddZoom(control->CoinEarned_Txt->gameObject());
+  panel->AddComponent<game::CoinsOnShow>()->from = &control->CoinEarned_Txt->gameObject();
 
   control->kimSpinControl = BuildRing(scene, &box->transform, isWin, tuning);
 
