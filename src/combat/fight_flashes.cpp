@@ -1,6 +1,7 @@
 #include "combat/fight_flashes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "combat/enemy_gun.h"
 #include "combat/idle_hunt_monster_controller.h"
@@ -19,11 +20,15 @@ void HurtFlash::Start() {
   const zd::Transform* parent = transform().parent();
   const auto* monster =
       parent ? parent->gameObject().GetComponent<idleHuntMonsterController>() : nullptr;
-  if (monster && monster->isBoss)
-    if (zd::GameObject* f = zd::Engine::Get().scene.FindPath(kScreenFlash)) {
-      f->SetActive(false);  // restarts its fade
-      f->SetActive(true);
-    }
+  if (!monster || !monster->isBoss) return;
+  // A boss takes hits all the time: one flash now and then, not a flicker.
+  static double last = -1e9;
+  const double now = zd::Engine::Get().time.time;
+  if (std::fabs(now - last) < kScreenFlashGap) return;
+  if (zd::GameObject* f = zd::Engine::Get().scene.FindPath(kScreenFlash); f && !f->activeSelf()) {
+    last = now;
+    f->SetActive(true);
+  }
 }
 
 void HurtFlash::Update() {

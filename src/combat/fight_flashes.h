@@ -22,6 +22,7 @@ class HurtFlash : public zd::Behaviour {
   static constexpr float kTime = 0.14f;
   // The screen canvas's flash for a boss's hits ("canvasGrp/bossHitFlash"), found once.
   static constexpr const char* kScreenFlash = "canvasGrp/bossHitFlash";
+  static constexpr double kScreenFlashGap = 0.7;  // seconds between two screen flashes
   float elapsed = 0;
 
   void Start() override;

@@ -529,10 +529,10 @@ void BuildScratch(zd::Scene& scene, zd::Transform* canvas, game::UIController& u
 // A short light over the whole screen when a boss is hit.
 void BuildBossHitFlash(zd::Scene& scene, zd::Transform* canvas) {
   zd::GameObject* flash = Stretch(scene, canvas, "bossHitFlash");
-  AddImage(*flash, {1.0f, 0.92f, 0.8f, 0.3f}, false)->raycastTarget = false;
+  AddImage(*flash, {1.0f, 0.92f, 0.8f, 0.22f}, false)->raycastTarget = false;
   auto* fade = flash->AddComponent<game::FadeOut>();
   fade->time = 0.15f;
-  fade->peak = 0.3f;
+  fade->peak = 0.22f;
   flash->SetActive(false);
 }
 
