@@ -137,9 +137,12 @@ function(zandrove_wire_render_tests)
                                                             GTest::gtest GTest::gtest_main)
     add_dependencies(zandrove-tests zandrove-screenshot-check)
     # Exit 77: no xvfb-run or no GL context here, so nothing to check.
-    # One picture a test: the sandbox, the game's main menu, a fight and the hero unlock
-    # panel with its rig camera's picture.
-    foreach(pair Sandbox:sandbox MainMenu:main_menu Fight:fight UnlockPanel:unlock_panel)
+    # One picture a test: the sandbox, the game's main menu, a fight, the hero unlock
+    # panel with its rig camera's picture, a won and a lost result, the gun shop, the hero
+    # cards, the settings and the main menu on a tall phone.
+    foreach(pair Sandbox:sandbox MainMenu:main_menu Fight:fight UnlockPanel:unlock_panel
+                 Result:result Defeat:defeat GunShop:gun_shop Cards:cards Settings:settings
+                 TallMenu:tall_menu)
       string(REPLACE ":" ";" pair ${pair})
       list(GET pair 0 title)
       list(GET pair 1 picture)

@@ -9,9 +9,11 @@
 #include "combat/bullets.h"
 #include "combat/combat_paths.h"
 #include "combat/effect_lifetimes.h"
+#include "combat/fight_flashes.h"
 #include "combat/may_bay_control.h"
 #include "combat/robot_control.h"
 #include "content/combat_build.h"
+#include "content/looks/gun_looks.h"
 #include "content/looks/world_looks.h"
 #include "content/scene_tuning.h"
 #include "platform/engine.h"
@@ -75,15 +77,20 @@ GameObject* MagicBolt(Scene& scene, Transform* parent) {
 
 GameObject* Gun(Scene& scene, Transform* parent, int index, const game::CombatTuning& tuning) {
   GameObject* g = scene.CreateObject("EnemyGun" + std::to_string(index), parent);
-  // Each gun of the shop a shade of its own.
-  const float k = static_cast<float>(index) / static_cast<float>(kGunCount - 1);
-  auto* model = g->AddComponent<zd::Model>();
-  model->AddBox({0, 0, 0}, {0.5f, 0.5f, 1.4f}, {0.3f + 0.4f * k, 0.3f, 0.35f + 0.2f * k});
-  model->Add(PrimitiveType::Cylinder, {-0.15f, 0.1f, 0.9f}, {0.12f, 0.3f, 0.12f},
-             {0.2f, 0.2f, 0.22f}, {90, 0, 0});
-  model->Add(PrimitiveType::Cylinder, {0.15f, 0.1f, 0.9f}, {0.12f, 0.3f, 0.12f},
-             {0.2f, 0.2f, 0.22f}, {90, 0, 0});
+  // The gun shop's gun of that index on its turret post; the bullets leave its barrel.
+  const GunLookParts look = BuildGunLook(*g, index, kGunStandHeight);
+  Child(scene, *g, "PointShooterLeft", look.muzzleLeft);
+  Child(scene, *g, "PointShooterRight", look.muzzleRight);
   AddGunCombatParts(*g, index, tuning);
+  // A flash at the barrel's tip at each shot.
+  GameObject* flash = Child(scene, *g, "MuzzleFlash", (look.muzzleLeft + look.muzzleRight) * 0.5f);
+  auto* fire = flash->AddComponent<zd::Model>();
+  fire->AddSphere({0, 0, 0.15f}, 0.5f, {1.0f, 0.85f, 0.35f, 0.9f}).emissive = true;
+  fire->Add(PrimitiveType::Cone, {0, 0, 0.45f}, {0.35f, 0.7f, 0.35f}, {1.0f, 0.6f, 0.2f, 0.85f},
+            {90, 0, 0})
+      .emissive = true;
+  flash->SetActive(false);
+  g->AddComponent<game::MuzzleFlash>()->flash = flash;
   return g;
 }
 
@@ -93,7 +100,14 @@ GameObject* GunBullet(Scene& scene, Transform* parent, const game::CombatTuning&
   auto* shape = g->AddComponent<zd::SphereCollider>();
   shape->isTrigger = true;
   shape->radius = 0.15f;
-  g->AddComponent<zd::Model>()->AddSphere({}, 0.16f, {1.0f, 0.9f, 0.4f}).emissive = true;
+  g->AddComponent<zd::Model>()->AddSphere({}, 0.26f, {1.0f, 0.9f, 0.4f}).emissive = true;
+  // A streak behind it, so a shot reads as a shot.
+  GameObject* trail = Child(scene, *g, "trail");
+  auto* t = trail->AddComponent<zd::TrailEffect>();
+  t->time = 0.15f;
+  t->startWidth = 0.2f;
+  t->startColor = {1.0f, 0.85f, 0.4f, 0.9f};
+  t->endColor = {1.0f, 0.5f, 0.2f, 0};
   return g;
 }
 
@@ -218,6 +232,11 @@ GameObject* DongBang(Scene& scene, Transform* parent) {
 
 GameObject* DamageEnemy(Scene& scene, Transform* parent) {
   GameObject* g = Burst(scene, parent, "EffectDamageEnemy", {1.0f, 0.3f, 0.2f}, 8, 2, 0.35f);
+  g->AddComponent<game::HurtFlash>();  // the monster it lands on lights up
+  // A bright spark where the hit lands.
+  GameObject* spark = Child(scene, *g, "spark");
+  spark->AddComponent<zd::Model>()->AddSphere({}, 0.45f, {1.0f, 0.95f, 0.7f, 0.8f}).emissive = true;
+  spark->AddComponent<stgEffectCommonTimer>()->moveTime = 0.08f;
   g->AddComponent<stgEffectCommonTimer>()->moveTime = 0.5f;
   return g;
 }
@@ -238,7 +257,7 @@ GameObject* Popup(Scene& scene, Transform* parent, const char* name, zd::Color c
   g->transform.localScale = zd::Vec3::One() * 0.01f;
   auto* canvas = g->AddComponent<zd::Canvas>();
   canvas->worldSpace = true;
-  canvas->worldSize = {300, 80};
+  canvas->worldSize = {360, 110};
   canvas->sortOrder = 10;
   GameObject* label = scene.CreateObject("Text", &g->transform);
   zd::RectTransform::Of(*label).Stretch();
@@ -247,6 +266,7 @@ GameObject* Popup(Scene& scene, Transform* parent, const char* name, zd::Color c
   text->bold = true;
   text->color = color;
   g->AddComponent<stgNormaHitEffect>()->moveTime = 1;
+  g->AddComponent<game::PopupSpread>();
   return g;
 }
 
@@ -295,14 +315,17 @@ void RegisterCombatTemplates(zd::Engine& engine, const nlohmann::json& tuningRoo
   });
   Register(engine, game::combat::kEffectDamageEnemy, DamageEnemy);
   Register(engine, game::combat::kEffectPunchPlayer, PunchPlayer);
+  // Damage numbers large enough to read on a phone.
   prefabs.Register(kDamagePopupPath, [](Scene& s, Transform* p) {
-    return Popup(s, p, "MonsterDmgNormalTxt", zd::Color::White(), 44);
+    return Popup(s, p, "MonsterDmgNormalTxt", {1.0f, 0.96f, 0.82f}, 72);
   });
   prefabs.Register(kCriticalPopupPath, [](Scene& s, Transform* p) {
-    return Popup(s, p, "MonsterDmgCriticalTxt", {1.0f, 0.85f, 0.2f}, 56);
+    return Popup(s, p, "MonsterDmgCriticalTxt", {1.0f, 0.85f, 0.2f}, 88);
   });
   prefabs.Register(kCoinBlastPath, [](Scene& s, Transform* p) {
-    return Explosion(s, p, "RabbitCoinBlast", kGold, 20, 1.2f);
+    GameObject* g = Explosion(s, p, "RabbitCoinBlast", kGold, 20, 1.2f);
+    g->AddComponent<game::CoinsToPurse>();
+    return g;
   });
   prefabs.Register(kCrownEffectPath, [](Scene& s, Transform* p) {
     return Explosion(s, p, "BossCrownEffect", kGold, 40, 1.5f);

@@ -35,6 +35,8 @@ inline constexpr const char* kCriticalPopupPath = "Effects/MonsterDmgCriticalTxt
 inline constexpr const char* kCoinBlastPath = "Effects/RabbitCoinBlast";
 inline constexpr const char* kCrownEffectPath = "Effects/BossCrownEffect";
 inline constexpr int kGunCount = 8;
+// How high the gun's barrel stands on its post (the y of the tuned gun position).
+inline constexpr float kGunStandHeight = 0.8f;
 // "Guns/Gun0" .. "Guns/Gun7"
 std::string GunTemplatePath(int gun);
 

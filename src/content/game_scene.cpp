@@ -1,9 +1,11 @@
 #include "content/game_scene.h"
 
+#include <cmath>
 #include <memory>
 #include <string_view>
 #include <utility>
 
+#include "combat/enemy_gun.h"
 #include "combat/stg3d_time.h"
 #include "content/board_content.h"
 #include "content/combat_templates.h"
@@ -21,6 +23,7 @@
 #include "platform/physics.h"
 #include "platform/render_settings.h"
 #include "platform/ui/particle_effect.h"
+#include "platform/ui/ui_text.h"
 #include "services/sound_manager.h"
 #include "session/cell_area_table.h"
 #include "session/idle_hero_game_manager.h"
@@ -32,8 +35,12 @@ namespace content {
 namespace {
 
 constexpr int kBoardColumns = 5;
-constexpr zd::Color kOutline = zd::Color::White();  // tinted black or grey by the session
-constexpr zd::Color kAreaBg{0.93f, 0.88f, 0.72f};
+// The session tints the outline black (open) or grey (closed): see-through, it reads as a
+// soft rim on the stone slab rather than a heavy frame.
+constexpr zd::Color kOutline{1, 1, 1, 0.45f};
+constexpr zd::Color kSlab{0.56f, 0.52f, 0.46f};
+// Sand tiles in a checker, as on the road.
+constexpr zd::Color kAreaBg[2] = {{0.86f, 0.78f, 0.6f}, {0.78f, 0.7f, 0.53f}};
 constexpr zd::Color kLock{0.95f, 0.78f, 0.2f};
 // The bonus level's camera never moves: from higher up and further back than the menu's it
 // shows the board for the link and the road up to the boss's entry, where the linked hero
@@ -66,12 +73,18 @@ void BuildBoard(zd::Scene& scene, zd::GameObject* sceneGrp, const BoardValues& b
   for (int32_t n = 0; n < areaCount; ++n) {
     zd::GameObject* area = Child(scene, merge, "area" + std::to_string(n), AreaPosition(board, n));
     Child(scene, area, "heroGrp");
-    zd::GameObject* outline = Child(scene, area, "areaOutline", {0, 0.01f, 0});
-    outline->AddComponent<zd::Model>()->Add(zd::PrimitiveType::Plane, {}, {side, 1, side},
-                                            kOutline);
-    zd::GameObject* bg = Child(scene, area, "areaBg", {0, 0.02f, 0});
-    bg->AddComponent<zd::Model>()->Add(zd::PrimitiveType::Plane, {},
-                                       {side * 0.88f, 1, side * 0.88f}, kAreaBg);
+    // A stone slab flush with the ground, the rim on it and the raised sand tile.
+    zd::GameObject* slab = Child(scene, area, "areaTile", {0, -0.03f, 0});
+    slab->AddComponent<zd::Model>()->AddBox({}, {side * 0.98f, 0.08f, side * 0.98f}, kSlab);
+    zd::GameObject* outline = Child(scene, area, "areaOutline", {0, 0.012f, 0});
+    outline->AddComponent<zd::Model>()->Add(zd::PrimitiveType::Plane, {},
+                                            {side * 0.95f, 1, side * 0.95f}, kOutline);
+    const zd::Vec3 at = area->transform.localPosition;
+    const int checker =
+        static_cast<int>(std::lround(at.x / board.spacingX + at.z / board.spacingZ));
+    zd::GameObject* bg = Child(scene, area, "areaBg", {0, 0, 0});
+    bg->AddComponent<zd::Model>()->AddBox({}, {side * 0.86f, 0.05f, side * 0.86f},
+                                          kAreaBg[(checker % 2 + 2) % 2]);
     zd::GameObject* lock = Child(scene, area, "Lock_Img", {0, 0.5f, 0});
     auto* lockModel = lock->AddComponent<zd::Model>();
     lockModel->AddBox({0, 0, 0}, {0.6f, 0.5f, 0.2f}, kLock);
@@ -192,6 +205,22 @@ void ApplyTuning(game::idleHeroGameManager& s, const SceneTuning& t, bool isBonu
     s.monsterPrefabs.push_back(MonsterTemplatePath(kind));
 }
 
+// Every gun shows its magazine on the fight display's bar: only the shown gun runs.
+void WireGunDisplay(game::UIController& ui, const std::vector<zd::GameObject*>& guns) {
+  zd::GameObject* fight = ui.gamestateGrp.Get();
+  zd::Transform* bar = fight ? fight->transform.Find("powerGrp") : nullptr;
+  if (!bar) return;
+  zd::Transform* shots = bar->Find("NumberBullet_Txt");
+  zd::Transform* reload = bar->Find("Reload_Txt");
+  zd::Transform* round = bar->Find("arrow");
+  for (zd::GameObject* g : guns)
+    if (auto* gun = g->GetComponent<game::EnemyGun>()) {
+      if (shots) gun->NumberBullet_Txt = shots->gameObject().GetComponent<zd::Text>();
+      if (reload) gun->listReload_Txt = {&reload->gameObject()};
+      if (round) gun->Bullet_Img = &round->gameObject();
+    }
+}
+
 void BuildGameScene(zd::Scene& scene, const SceneTuning& t, const MetaTuning& meta, bool isBonus) {
   // The session comes first: its start (which loads the save record) runs before the
   // display's.
@@ -221,16 +250,19 @@ void BuildGameScene(zd::Scene& scene, const SceneTuning& t, const MetaTuning& me
   skyControl->session = session;
   skyControl->camera = camera;
 
+  // The field (ground, scenery, road and wall) stands outside the scene content: when the
+  // result hides the content, the field stays behind the dimmed result.
+  zd::GameObject* field = scene.CreateObject("FieldGrp");
   zd::GameObject* sceneGrp = scene.CreateObject("SceneGrp");
   session->sceneGrp = sceneGrp;
   BuildBoard(scene, sceneGrp, t.board, session->maxMergeAreaNum);
   for (size_t i = 0; i < t.environments.size(); ++i)
     session->gameScenes.push_back(
-        BuildEnvironment(scene, sceneGrp, static_cast<int>(i), t.environments[i], t.board));
+        BuildEnvironment(scene, field, static_cast<int>(i), t.environments[i], t.board));
 
   zd::Engine& engine = zd::Engine::Get();
   engine.Instantiate(kGroundPath, &sceneGrp->transform);
-  if (zd::GameObject* wall = engine.Instantiate(kBarrierPath, &sceneGrp->transform))
+  if (zd::GameObject* wall = engine.Instantiate(kBarrierPath, &field->transform))
     wall->transform.localPosition = t.board.barrierPosition;
   std::vector<zd::GameObject*> guns;
   for (int i = 0; i < kGunCount; ++i)
@@ -262,6 +294,7 @@ void BuildGameScene(zd::Scene& scene, const SceneTuning& t, const MetaTuning& me
   game::UIController* ui = BuildHud(scene, session);
   ui->SceneGrp = sceneGrp;
   for (zd::GameObject* gun : guns) ui->listObjectGun.push_back(gun);
+  WireGunDisplay(*ui, guns);
   session->uiController = ui;
 
   zd::GameObject* hint = ui::Widget(scene, &ui->canvasGrp->transform, "Tutorial_BonusLv",

@@ -26,7 +26,7 @@ zd::GameObject* BuildHero(zd::Scene& scene, zd::Transform* parent, int kind, int
 
   // The session already grows heroes by level; the look's own growth on top would make a
   // level-10 hero two thirds bigger than a new one, so the model keeps its level-1 size
-  // and shows the level by its stars and trim.
+  // and shows the level by its badge and trim.
   const HeroLookParts look = BuildHeroLook(*g, kind, level);
   float height = look.height;
   if (zd::GameObject* body = look.body.Get()) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "combat/fight_flashes.h"
 #include "combat/freeze_all_enemies.h"
 #include "content/combat_templates.h"
 #include "content/store_notice_content.h"
@@ -21,6 +22,7 @@
 #include "ui/canvas_fit.h"
 #include "ui/hide_after.h"
 #include "ui/ui_controller.h"
+#include "ui/wave_sent_fill.h"
 
 namespace content {
 
@@ -41,6 +43,7 @@ constexpr zd::Color kAutoOff{0.42f, 0.45f, 0.52f};
 constexpr zd::Color kAutoOn{0.3f, 0.75f, 0.35f};
 constexpr zd::Color kHintColor{0.1f, 0.12f, 0.2f, 0.92f};
 constexpr zd::Color kScratch{0.55f, 0.05f, 0.05f, 0.8f};
+constexpr zd::Color kSent{0.93f, 0.36f, 0.24f, 0.85f};  // monsters out, not yet fallen
 
 // [SECTION] layout: canvas units of the 1080 x 1920 reference, y up; each widget is
 // placed by an anchor (also its pivot) and its pivot's offset from it. CanvasFit keeps
@@ -72,10 +75,10 @@ constexpr float kBattleY = 50;
 constexpr Vec2 kHintSize{900, 130};
 constexpr float kMergeHintY = 470;
 // Fight display.
-constexpr Vec2 kProgressSize{800, 44};
+constexpr Vec2 kProgressSize{800, 52};
 constexpr float kProgressY = -160;
-constexpr Vec2 kPowerSize{560, 90};
-constexpr float kPowerY = 60;
+constexpr Vec2 kPowerSize{300, 110};
+constexpr float kPowerY = kMargin + 10;
 constexpr Vec2 kSkillSize{140, 140};
 constexpr float kSkillFirstY = 750;  // robot; plane and freeze below it
 constexpr float kSkillStep = 160;
@@ -149,6 +152,8 @@ void BuildLevelStrip(zd::Scene& scene, zd::Transform* menu, game::UIController& 
   zd::GameObject* strip = Widget(scene, menu, "levelProcess", {0.5f, 1}, kStripSize, {0, kStripY});
   ui.LevelProccess_Txt =
       Label(scene, &strip->transform, "LevelProccess_Txt", "WAVE 1", 40, {0.5f, 1}, {600, 60});
+  // The stage counter above says the same: one wave label on screen is enough.
+  ui.LevelProccess_Txt->gameObject().SetActive(false);
   for (int i = 0; i < kLevelImages; ++i) {
     const float x = (static_cast<float>(i) - (kLevelImages - 1) / 2.0f) * kDotStep;
     zd::GameObject* item = Widget(scene, &strip->transform, "listItemLvImg" + std::to_string(i),
@@ -160,10 +165,11 @@ void BuildLevelStrip(zd::Scene& scene, zd::Transform* menu, game::UIController& 
   }
   zd::GameObject* current =
       Widget(scene, &strip->transform, "CurrentMapImg", {0, 0.5f}, {kMapSize, kMapSize}, {0, -25});
-  ui.CurrentMapImg = AddImage(*current, kPassed);
+  // This world and the next, as pictures of them (the level strip runs between them).
+  ui.CurrentMapImg = AddImage(*current, zd::Color::White());
   zd::GameObject* next =
       Widget(scene, &strip->transform, "NextMapImg", {1, 0.5f}, {kMapSize, kMapSize}, {0, -25});
-  ui.NextMapImg = AddImage(*next, kAhead);
+  ui.NextMapImg = AddImage(*next, zd::Color::White());
 }
 
 void BuildSideButtons(zd::Scene& scene, zd::Transform* menu, zd::Handle<game::UIController> h) {
@@ -333,18 +339,38 @@ void BuildFightDisplay(zd::Scene& scene, zd::Transform* canvas, game::UIControll
   zd::GameObject* progress =
       Widget(scene, f, "progressGrp", {0.5f, 1}, kProgressSize, {0, kProgressY});
   zd::GameObject* sliderObj = Stretch(scene, &progress->transform, "Slider");
-  AddImage(*sliderObj, {0.2f, 0.22f, 0.3f});
+  // A display, not a control: it takes no presses (a slider that cannot be used would be
+  // drawn grey, fill and all).
+  AddImage(*sliderObj, {0.2f, 0.22f, 0.3f})->raycastTarget = false;
   auto* slider = sliderObj->AddComponent<zd::Slider>();
-  slider->interactable = false;
+  // Behind the share defeated, the share of the level's monsters already sent.
+  zd::GameObject* sent = Stretch(scene, &sliderObj->transform, "Sent");
+  AddImage(*sent, kSent)->raycastTarget = false;
+  zd::RectTransform::Of(*sent).SetAnchors({0, 0}, {0, 1});
+  auto* sentFill = progress->AddComponent<game::WaveSentFill>();
+  sentFill->fill = &zd::RectTransform::Of(*sent);
   zd::GameObject* fill = Stretch(scene, &sliderObj->transform, "Fill");
   AddImage(*fill, kPassed)->raycastTarget = false;
   slider->fillRect = &zd::RectTransform::Of(*fill);
   slider->SetValueWithoutNotify(0);
+  // Monsters defeated of the level's total, over the bar.
+  zd::GameObject* countObj = Stretch(scene, &progress->transform, "count");
+  sentFill->count = AddText(*countObj, "0 / 0", 34);
 
-  zd::GameObject* power = Widget(scene, f, "powerGrp", {0.5f, 0}, kPowerSize, {0, kPowerY});
+  // The gun's magazine: a round that swells at each shot cycle, the shots left, and the
+  // reload sign while it reloads (the gun fills these in).
+  zd::GameObject* power = Widget(scene, f, "powerGrp", {0, 0}, kPowerSize, {kMargin, kPowerY});
   AddImage(*power, kPanelColor)->raycastTarget = false;
   zd::Image* arrowImage =
-      AddIcon(scene, &power->transform, "arrow", "arrow_up", {0.5f, 0.5f}, {70, 70}, {}, kCurrent);
+      AddIcon(scene, &power->transform, "arrow", "bullet", {0, 0.5f}, {76, 76}, {16, 0});
+  zd::Text* shots = Label(scene, &power->transform, "NumberBullet_Txt", "10/10", 52, {1, 0.5f},
+                          {kPowerSize.x - 110, kPowerSize.y}, {-16, 0});
+  shots->alignment = zd::Alignment::MiddleLeft;
+  zd::GameObject* reload =
+      Widget(scene, &power->transform, "Reload_Txt", {0.5f, 1}, {kPowerSize.x, 50}, {0, 46});
+  AddImage(*reload, kCurrent)->raycastTarget = false;
+  AddText(*reload, "RELOADING", 34);
+  reload->SetActive(false);
   auto* pulse = arrowImage->gameObject().AddComponent<zd::TweenAnimation>();
   pulse->animationId = "arrow";
   pulse->kind = zd::TweenKind::Scale;
@@ -432,7 +458,8 @@ void BuildAutoButton(zd::Scene& scene, zd::Transform* canvas, game::UIController
 void BuildResultMenu(zd::Scene& scene, zd::Transform* canvas, game::UIController& ui) {
   zd::Handle<game::UIController> h(&ui);
   zd::GameObject* result = Stretch(scene, canvas, "resultMenu");
-  AddImage(*result, {0.05f, 0.07f, 0.12f, 0.92f}, false);
+  // Dims the field behind the result rather than hiding it.
+  AddImage(*result, {0.05f, 0.07f, 0.12f, 0.35f}, false);
   ui.resultMenu = result;
   for (const char* name : {"winGrp", "looseGrp"}) {
     zd::GameObject* g = Widget(scene, &result->transform, name, {0.5f, 0.5f}, {600, 360}, {0, 300});
@@ -454,13 +481,14 @@ void BuildSettings(zd::Scene& scene, zd::Transform* canvas, game::UIController& 
   zd::GameObject* panel =
       MakePanel(scene, canvas, "settingMenuObj", "SETTINGS", kSettingsBox, &box);
   ui.settingMenuObj = panel;
-  ui.musicOptionBtn = MakeToggle(scene, &box->transform, "musicOptionBtn", "MUSIC", {0, 310});
-  ui.soundOptionBtn = MakeToggle(scene, &box->transform, "soundOptionBtn", "SOUND", {0, 170});
+  ui.musicOptionBtn = MakeMuteToggle(scene, &box->transform, "musicOptionBtn", "MUSIC", {0, 310});
+  ui.soundOptionBtn = MakeMuteToggle(scene, &box->transform, "soundOptionBtn", "SOUND", {0, 170});
   ui.vibrateOptionBtn =
-      MakeToggle(scene, &box->transform, "vibrateOptionBtn", "VIBRATION", {0, 30});
+      MakeMuteToggle(scene, &box->transform, "vibrateOptionBtn", "VIBRATION", {0, 30});
   zd::GameObject* bgOn =
       Stretch(scene, &ui.soundOptionBtn->gameObject().transform, "Background_on");
-  AddImage(*bgOn, {0.35f, 0.8f, 0.35f, 0.5f})->raycastTarget = false;
+  // Shown while the sound plays: the switch's own ON look already says so.
+  AddImage(*bgOn, {0, 0, 0, 0})->raycastTarget = false;
   // Moving the progress to another device: a code to copy out and paste in.
   Label(scene, &box->transform, "progressCaption", "Play on another device", 40, {0.5f, 0.5f},
         {kSettingsBox.x - 80, 60}, {0, -110});
@@ -501,6 +529,16 @@ void BuildScratch(zd::Scene& scene, zd::Transform* canvas, game::UIController& u
   ui.scratchEffect = scratch;
 }
 
+// A short light over the whole screen when a boss is hit.
+void BuildBossHitFlash(zd::Scene& scene, zd::Transform* canvas) {
+  zd::GameObject* flash = Stretch(scene, canvas, "bossHitFlash");
+  AddImage(*flash, {1.0f, 0.92f, 0.8f, 0.22f}, false)->raycastTarget = false;
+  auto* fade = flash->AddComponent<game::FadeOut>();
+  fade->time = 0.15f;
+  fade->peak = 0.22f;
+  flash->SetActive(false);
+}
+
 // [SECTION] stand-ins for panels nobody else built
 
 void AddStandIn(zd::Scene& scene, zd::Transform* canvas, game::UIController& ui,
@@ -523,8 +561,9 @@ game::UIController* BuildHud(zd::Scene& scene, zd::Handle<game::idleHeroGameMana
   zd::GameObject* controller = scene.CreateObject("UIController");
   auto* ui = controller->AddComponent<game::UIController>();
   ui->listStatusLv_Img = {{"", kPassed}, {"", kCurrent}, {"", kAhead}};
-  ui->listImageMap = {
-      {"", {0.42f, 0.62f, 0.32f}}, {"", {0.80f, 0.68f, 0.45f}}, {"", {0.86f, 0.90f, 0.95f}}};
+  ui->listImageMap = {{"map_meadow", zd::Color::White()},
+                      {"map_desert", zd::Color::White()},
+                      {"map_snow", zd::Color::White()}};
   ui->Robot = kRobotPath;
   ui->EffectXuatHienRobot = kRobotArrivalPath;
   ui->ObjectMayBay = kPlanePath;
@@ -550,6 +589,7 @@ game::UIController* BuildHud(zd::Scene& scene, zd::Handle<game::idleHeroGameMana
   BuildShootLesson(scene, root, *ui);
   BuildAutoButton(scene, root, *ui);
   BuildScratch(scene, root, *ui);
+  BuildBossHitFlash(scene, root);
   BuildResultMenu(scene, root, *ui);
   BuildSettings(scene, root, *ui);
   BuildAlert(scene, root, *ui);

@@ -23,6 +23,10 @@ inline constexpr zd::Color kGold{0.98f, 0.8f, 0.2f};
 inline constexpr zd::Color kVideoColor{0.3f, 0.7f, 0.35f};
 inline constexpr zd::Color kMuted{0.45f, 0.47f, 0.55f};
 inline constexpr zd::Color kBadgeColor{0.9f, 0.15f, 0.15f};
+// The icon of each gun of the shop, by gun index.
+inline constexpr int kGunIconCount = 8;
+inline constexpr const char* kGunIcons[kGunIconCount] = {
+    "pistol", "revolver", "shotgun", "rifle", "carbine", "machine_gun", "minigun", "blaster"};
 
 // A button action calling an operation of a behaviour through its handle.
 template <typename T>

@@ -1,5 +1,8 @@
 // The hero cards and their template, the hero unlock panel with its camera rig, the
 // new-environment panel and the area panel.
+#include <cmath>
+
+#include "content/looks/hero_looks.h"
 #include "content/meta_build.h"
 #include "content/meta_panels.h"
 #include "meta/buy_area_panel.h"
@@ -33,6 +36,77 @@ constexpr const char* kKindIcons[] = {"sword", "arrow_up", "bolt"};
 constexpr zd::Color kStarColor{1.0f, 0.85f, 0.25f};
 // Behind the unlocked hero's model, in the panel and in its rig's picture.
 constexpr zd::Color kModelViewColor{0.1f, 0.12f, 0.18f};
+
+// Under the model a card shows: a soft disc of the kind's colour, brighter with the level.
+std::vector<game::SpriteLook> Halos(int kind) {
+  std::vector<game::SpriteLook> out;
+  const zd::Color c = HeroKindColor(kind);
+  for (size_t level = 0; level < MetaTuning::kHeroLevels; ++level) {
+    const float f = 0.5f + 0.04f * static_cast<float>(level);
+    out.push_back({"", {c.r * f, c.g * f, c.b * f, 0.9f}});
+  }
+  return out;
+}
+
+// The heroes of the cards in view, standing in a rig of their own where each card's
+// picture is: one orthographic camera sees them all, and its picture, clear where no model
+// stands, lies over the cards. Rebuilt when the cards change (a tab, a new unlock).
+class CardModels : public zd::Behaviour {
+ public:
+  zd::Handle<zd::GameObject> cards;    // the cards' container
+  zd::Handle<zd::GameObject> picture;  // the camera picture over it
+  zd::Handle<zd::GameObject> group;    // the rig's model group
+  zd::Handle<zd::Camera> camera;
+
+  void LateUpdate() override {
+    zd::GameObject* c = cards.Get();
+    zd::GameObject* p = picture.Get();
+    zd::GameObject* g = group.Get();
+    zd::Camera* cam = camera.Get();
+    if (!c || !p || !g || !cam) return;
+    const zd::Rect view = zd::RectTransform::Of(*p).ScreenRect();
+    if (view.width <= 0 || view.height <= 0) return;
+    std::vector<Slot> now;
+    for (int i = 0; i < c->transform.childCount(); ++i) {
+      zd::GameObject& card = c->transform.GetChild(i)->gameObject();
+      const zd::Transform* unlocked = card.transform.Find("UnlockedPanel");
+      const auto* item =
+          unlocked ? unlocked->gameObject().GetComponent<game::UnlockedItemPlayer>() : nullptr;
+      if (!card.activeSelf() || !item || !unlocked->gameObject().activeSelf()) continue;
+      const zd::Rect r = zd::RectTransform::Of(card).ScreenRect();
+      now.push_back({static_cast<int>(item->typePlayer), item->indexLevel + 1,
+                     (r.x + r.width * 0.5f - view.x) / view.width, (r.y - view.y) / view.height,
+                     r.height / view.height});
+    }
+    if (now == shown_) return;
+    shown_ = now;
+    for (int i = g->transform.childCount() - 1; i >= 0; --i)
+      zd::Engine::Get().Destroy(&g->transform.GetChild(i)->gameObject());
+    // Picture fractions to the camera's frame: the view spans 2 x size high.
+    const float h = 2 * cam->orthographicSize, w = h * view.width / view.height;
+    for (const Slot& s : shown_) {
+      zd::GameObject* hero = zd::Engine::Get().scene.CreateObject("cardHero", &g->transform);
+      const float tall = s.height * h * kModelShare;
+      hero->transform.localPosition = {(s.x - 0.5f) * w, (s.y + s.height * kFeet - 0.5f) * h, 0};
+      hero->transform.SetLocalEulerAngles({0, 180, 0});  // facing the camera
+      hero->transform.localScale = zd::Vec3::One() * (tall / HeroLookHeight(s.kind, s.level));
+      BuildHeroLook(*hero, s.kind, s.level);
+    }
+  }
+
+ private:
+  // Of the card's height: where the feet stand, and how tall the model is with its badge.
+  static constexpr float kFeet = 0.47f, kModelShare = 0.46f;
+  struct Slot {
+    int kind, level;
+    float x, y, height;  // the card's centre x, bottom y and height, as picture fractions
+    bool operator==(const Slot& o) const {
+      return kind == o.kind && level == o.level && std::fabs(x - o.x) < 1e-3f &&
+             std::fabs(y - o.y) < 1e-3f && std::fabs(height - o.height) < 1e-3f;
+    }
+  };
+  std::vector<Slot> shown_;
+};
 
 // Portraits by level: the kind's mark, brighter with the level.
 std::vector<game::SpriteLook> Portraits(int kind) {
@@ -71,15 +145,17 @@ zd::GameObject* BuildCard(zd::Scene& scene, zd::Transform* parent, const MetaTun
   view->listNamePlayerNear = tuning.heroNamesNear;
   view->listNamePlayerFar = tuning.heroNamesFar;
   view->listNamePlayerPhep = tuning.heroNamesPhep;
-  view->listLogoPlayerNearImg = Portraits(0);
-  view->listLogoPlayerFarImg = Portraits(1);
-  view->listLogoPlayerPhepImg = Portraits(2);
+  view->listLogoPlayerNearImg = Halos(0);
+  view->listLogoPlayerFarImg = Halos(1);
+  view->listLogoPlayerPhepImg = Halos(2);
+  // The hero's model stands on this disc (the list's rig draws it, see CardModels).
   view->LogoPlayer_Img = Picture(scene, &unlocked->transform, "LogoPlayer_Img",
-                                 view->listLogoPlayerNearImg[0], {0.5f, 1}, {110, 110}, {0, -20});
+                                 view->listLogoPlayerNearImg[0], {0.5f, 1}, {130, 130}, {0, -8});
+  view->LogoPlayer_Img->shape = zd::ImageShape::Circle;
   view->NamePlayer_Txt = Label(scene, &unlocked->transform, "NamePlayer_Txt", "", 24, {0.5f, 0.5f},
-                               {160, 40}, {0, -10});
+                               {160, 40}, {0, -36});
   zd::GameObject* bar =
-      Widget(scene, &unlocked->transform, "LevelBar", {0.5f, 0}, {140, 16}, {0, 70});
+      Widget(scene, &unlocked->transform, "LevelBar", {0.5f, 0}, {140, 16}, {0, 46});
   AddImage(*bar, {0.1f, 0.1f, 0.15f}, false)->raycastTarget = false;
   zd::GameObject* fill = scene.CreateObject("LevelBar_Rect", &bar->transform);
   zd::RectTransform& fillRect = zd::RectTransform::Of(*fill);
@@ -109,7 +185,7 @@ void RegisterMetaTemplates(zd::Engine& engine, const MetaTuning& tuning) {
 }
 
 zd::GameObject* BuildCardListPanel(zd::Scene& scene, zd::Transform* canvas, std::string name,
-                                   std::string title) {
+                                   std::string title, int rigIndex) {
   zd::GameObject* box = nullptr;
   zd::GameObject* panel =
       MakePanel(scene, canvas, std::move(name), std::move(title), {980, 1100}, &box);
@@ -137,6 +213,27 @@ zd::GameObject* BuildCardListPanel(zd::Scene& scene, zd::Transform* canvas, std:
   grid->constraintCount = 5;
   grid->childAlignment = zd::Alignment::UpperCenter;
   list->ParentItemCard = cards;
+
+  // The cards' heroes from their own models: a rig below the field, far from the new-hero
+  // panel's, and its picture over the cards.
+  zd::GameObject* rig = scene.CreateObject(panel->name + "Camera");
+  rig->transform.localPosition = {40.0f * static_cast<float>(rigIndex), -200, 0};
+  auto* camera = rig->AddComponent<zd::Camera>();
+  camera->orthographic = true;
+  camera->orthographicSize = 3;
+  camera->backgroundAlpha = 0;
+  zd::GameObject* models = scene.CreateObject("cardModels", &rig->transform);
+  models->transform.localPosition = {0, 0, 10};
+  zd::GameObject* picture =
+      Widget(scene, &box->transform, "CardModels_Img", {0.5f, 0.5f}, {920, 540}, {0, -120});
+  zd::Image* rigPicture = AddImage(*picture, {1, 1, 1}, false);
+  rigPicture->sprite = "camera:" + rig->name;
+  rigPicture->raycastTarget = false;
+  auto* sync = panel->AddComponent<CardModels>();
+  sync->cards = cards;
+  sync->picture = picture;
+  sync->group = models;
+  sync->camera = camera;
   return panel;
 }
 

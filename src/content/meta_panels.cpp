@@ -28,8 +28,8 @@ void BuildMetaPanels(zd::Scene& scene, zd::Transform* canvas, game::UIController
   ui.UpgradePanel = BuildGunShopPanel(scene, canvas, ui, tuning);
   ui.SpinPanel = BuildSpinPanel(scene, canvas, ui);
   ui.DailyPanel = BuildDailyPanel(scene, canvas);
-  ui.ListCardPanel = BuildCardListPanel(scene, canvas, "ListCardPanel", "HEROES");
-  ui.MyCardPanel = BuildCardListPanel(scene, canvas, "MyCardPanel", "MY HEROES");
+  ui.ListCardPanel = BuildCardListPanel(scene, canvas, "ListCardPanel", "HEROES", 0);
+  ui.MyCardPanel = BuildCardListPanel(scene, canvas, "MyCardPanel", "MY HEROES", 1);
   ui.EnviPanel = BuildEnviPanel(scene, canvas);
   ui.BuyArea_Panel = BuildBuyAreaPanel(scene, canvas);
   ui.UnlockedPlayerPanel = BuildUnlockedPlayerPanel(scene, canvas, tuning);

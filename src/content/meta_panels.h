@@ -45,8 +45,10 @@ zd::GameObject* BuildGunShopPanel(zd::Scene& scene, zd::Transform* canvas, game:
                                   const MetaTuning& tuning);
 zd::GameObject* BuildSpinPanel(zd::Scene& scene, zd::Transform* canvas, game::UIController& ui);
 zd::GameObject* BuildDailyPanel(zd::Scene& scene, zd::Transform* canvas);
+// With a root camera rig NAME + "Camera" (`rigIndex` keeps the rigs apart) whose picture
+// shows each unlocked card's hero model.
 zd::GameObject* BuildCardListPanel(zd::Scene& scene, zd::Transform* canvas, std::string name,
-                                   std::string title);
+                                   std::string title, int rigIndex);
 // The panel and, as a root object, the camera rig "newHeroCameraUI" it shows the model with.
 zd::GameObject* BuildUnlockedPlayerPanel(zd::Scene& scene, zd::Transform* canvas,
                                          const MetaTuning& tuning);

@@ -5,6 +5,7 @@
 #include "content/meta_build.h"
 #include "content/meta_panels.h"
 #include "meta/bonus_lv_panel.h"
+#include "meta/defeat_hint.h"
 #include "meta/kim_spin_control.h"
 #include "meta/unlock_gun_control.h"
 #include "meta/win_lose_control.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
+#include "ui/coin_flight.h"
+#include "ui/reveal_after.h"
 
 namespace content {
 
@@ -28,6 +31,13 @@ using zd::Vec2;
 constexpr float kPi = 3.14159265358979f;
 constexpr zd::Color kSegmentColors[] = {
     {0.95f, 0.45f, 0.2f}, {0.25f, 0.55f, 0.9f}, {0.35f, 0.75f, 0.35f}, {0.7f, 0.35f, 0.85f}};
+constexpr zd::Color kResultCover{0, 0, 0, 0.25f};
+constexpr zd::Color kWinBanner{0.98f, 0.66f, 0.16f};
+constexpr zd::Color kLoseBanner{0.7f, 0.16f, 0.18f};
+constexpr zd::Color kLoseBox{0.22f, 0.1f, 0.13f, 0.98f};
+constexpr zd::Color kOfferCover{0.03f, 0.04f, 0.08f, 0.92f};
+// The gun offer waits this long after the win panel, which opens it, before it shows.
+constexpr float kOfferDelay = 2.5f;
 constexpr int kArcPoints = 7;  // with the centre, a wedge stays within eight points
 // The lose ring's triggers sit apart from the win ring's (the transform's position is not
 // used for the layout), so the two pointers can never meet the other's segments.
@@ -91,15 +101,33 @@ game::KimSpinControl* BuildRing(zd::Scene& scene, zd::Transform* parent, bool is
 zd::GameObject* BuildResultPanel(zd::Scene& scene, zd::Transform* canvas, bool isWin,
                                  const MetaTuning& tuning) {
   zd::GameObject* box = nullptr;
-  zd::GameObject* panel = MakePanel(scene, canvas, isWin ? "WinPanel" : "LosePanel",
-                                    isWin ? "VICTORY" : "DEFEAT", {960, 1400}, &box);
+  zd::GameObject* panel =
+      MakePanel(scene, canvas, isWin ? "WinPanel" : "LosePanel", isWin ? "VICTORY" : "DEFEAT",
+                {960, isWin ? 1400.0f : 1520.0f}, &box);
   auto* control = panel->AddComponent<game::WinLoseControl>();
   control->isWin = isWin;
+  // The result backdrop dims the field already: the panel's own cover stays light.
+  if (auto* cover = panel->GetComponent<zd::Image>()) cover->color = kResultCover;
+  // A gold banner for a win; a defeat in dark red, with a hint of what to do next.
+  zd::GameObject* banner =
+      Widget(scene, &box->transform, "banner", {0.5f, 1}, {640, 130}, {0, -14});
+  AddImage(*banner, isWin ? kWinBanner : kLoseBanner)->raycastTarget = false;
+  banner->transform.SetAsFirstSibling();
+  Icon(scene, &banner->transform, "bannerIcon", isWin ? "trophy" : "heart", {0, 0.5f}, {96, 96},
+       {18, 0}, isWin ? zd::Color::White() : kMuted);
+  if (!isWin) {
+    if (auto* image = box->GetComponent<zd::Image>()) image->color = kLoseBox;
+    zd::Text* hint =
+        Label(scene, &box->transform, "Hint_Txt", "", 40, {0.5f, 0}, {900, 80}, {0, 14});
+    hint->color = {1.0f, 0.86f, 0.6f};
+    panel->AddComponent<game::DefeatHint>()->text = hint;
+  }
 
   Icon(scene, &box->transform, "coinIcon", "coin", {0.5f, 0.5f}, {90, 90}, {-220, 470}, kGold);
   control->CoinEarned_Txt = Label(scene, &box->transform, "CoinEarned_Txt", "+0", 90, {0.5f, 0.5f},
                                   {420, 120}, {40, 470});
   control->animatorZoom = AddZoom(control->CoinEarned_Txt->gameObject());
+  panel->AddComponent<game::CoinsOnShow>()->from = &control->CoinEarned_Txt->gameObject();
 
   control->kimSpinControl = BuildRing(scene, &box->transform, isWin, tuning);
 
@@ -120,14 +148,20 @@ zd::GameObject* BuildResultPanel(zd::Scene& scene, zd::Transform* canvas, bool i
 
 zd::GameObject* BuildUnlockGunPanel(zd::Scene& scene, zd::Transform* canvas,
                                     const MetaTuning& tuning) {
-  static constexpr const char* kGunIcons[] = {"fire", "bolt", "bomb", "fire",
-                                              "bolt", "bomb", "star", "crown"};
   zd::GameObject* box = nullptr;
   zd::GameObject* panel = MakePanel(scene, canvas, "UnlockGunPanel", "NEW GUN", {860, 1000}, &box);
   auto* offer = panel->AddComponent<game::UnlockGunControl>();
+  // Opaque, and second: the win panel shows its coins first.
+  auto* cover = panel->GetComponent<zd::Image>();
+  if (cover) cover->color = kOfferCover;
+  if (auto* image = box->GetComponent<zd::Image>()) image->color.a = 1;
+  auto* reveal = panel->AddComponent<game::RevealAfter>();
+  reveal->delay = kOfferDelay;
+  reveal->content = box;
+  reveal->cover = cover;
   offer->NameGun = tuning.gunNames;
   for (size_t i = 0; i < tuning.gunNames.size(); ++i)
-    offer->listIconGun.push_back({kGunIcons[i % 8], kGold});
+    offer->listIconGun.push_back({kGunIcons[i % kGunIconCount], zd::Color::White()});
   offer->LogoGun_Img = Picture(scene, &box->transform, "LogoGun_Img", offer->listIconGun[1],
                                {0.5f, 0.5f}, {280, 280}, {0, 160});
   offer->Name_Txt =

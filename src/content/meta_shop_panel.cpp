@@ -25,8 +25,6 @@ constexpr int kColumns = 4;
 
 void BuildGunTile(zd::Scene& scene, zd::Transform* parent, UpgradeGun& shop, int gun,
                   const MetaTuning& tuning) {
-  static constexpr const char* kIcons[] = {"fire", "bolt", "bomb", "fire",
-                                           "bolt", "bomb", "star", "crown"};
   const int row = gun / kColumns;
   const int column = gun % kColumns;
   const Vec2 at{(static_cast<float>(column) - 1.5f) * 235.0f,
@@ -36,7 +34,8 @@ void BuildGunTile(zd::Scene& scene, zd::Transform* parent, UpgradeGun& shop, int
   shop.listImageFrameGun.push_back(AddImage(*tile, kFrameNormal));
   tile->AddComponent<zd::Button>()->onClick.AddListener(
       Call(&shop, &UpgradeGun::PressChooseGunByIndex, gun));
-  Icon(scene, &tile->transform, "icon", kIcons[gun % 8], {0.5f, 1}, {120, 120}, {0, -30}, kGold);
+  Icon(scene, &tile->transform, "icon", kGunIcons[gun % kGunIconCount], {0.5f, 1}, {180, 140},
+       {0, -16}, zd::Color::White());
   const std::string name = static_cast<size_t>(gun) < tuning.gunNames.size()
                                ? tuning.gunNames[static_cast<size_t>(gun)]
                                : "";

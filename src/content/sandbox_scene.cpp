@@ -69,7 +69,7 @@ class Orbiter : public zd::Behaviour {
 
 // [SECTION] the field
 
-constexpr float kBoardZ[3] = {-2.6f, -4.6f, -6.6f};
+constexpr float kBoardZ[3] = {-2.4f, -4.8f, -7.2f};
 constexpr float kBoardX[5] = {-4, -2, 0, 2, 4};
 constexpr int kHeroLevels[5] = {1, 3, 5, 7, 10};
 

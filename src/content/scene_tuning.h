@@ -50,7 +50,7 @@ struct BoardValues {
   float spacingZ = 2.2f;      // between rows, the back rows further from the road
   float areaSize = 2.0f;      // side of an area's square
   zd::Vec3 barrierPosition{0, 0.6f, 4.5f};
-  zd::Vec3 gunPosition{0, 0.8f, -7.5f};  // the player's gun, behind the board
+  zd::Vec3 gunPosition{0, 0.8f, 2.1f};  // the player's gun, between the board and the wall
 };
 
 struct EnvironmentValues {

@@ -65,21 +65,36 @@ zd::Button* MakeButton(zd::Scene& scene, zd::Transform* parent, std::string name
   return button;
 }
 
-zd::Toggle* MakeToggle(zd::Scene& scene, zd::Transform* parent, std::string name,
-                       std::string caption, zd::Vec2 position) {
+zd::Toggle* MakeMuteToggle(zd::Scene& scene, zd::Transform* parent, std::string name,
+                           std::string caption, zd::Vec2 position) {
   Label(scene, parent, name + "Caption", std::move(caption), 48, {0.5f, 0.5f}, {360, 100},
         position + zd::Vec2{-160, 0})
       ->alignment = zd::Alignment::MiddleLeft;
+  constexpr zd::Vec2 kSize{190, 90};
+  constexpr float kKnob = 74;
   zd::GameObject* g =
-      Widget(scene, parent, std::move(name), {0.5f, 0.5f}, {140, 90}, position + zd::Vec2{200, 0});
-  AddImage(*g, {0.35f, 0.38f, 0.45f});
+      Widget(scene, parent, std::move(name), {0.5f, 0.5f}, kSize, position + zd::Vec2{200, 0});
+  zd::Image* track = AddImage(*g, kSwitchOn);
+  track->cornerRadius = kSize.y / 2;
   auto* toggle = g->AddComponent<zd::Toggle>();
-  zd::GameObject* mark = Widget(scene, &g->transform, "Checkmark", {0.5f, 0.5f}, {70, 70});
-  zd::Image* image = AddImage(*mark, kButtonColor, false);
-  image->shape = zd::ImageShape::Icon;
-  image->icon = "close";
-  image->raycastTarget = false;
-  toggle->graphic = mark;
+  // Playing: a green track, the knob to the right, "ON".
+  zd::Text* on = Label(scene, &g->transform, "state", "ON", 36, {0, 0.5f}, {100, kSize.y}, {8, 0});
+  on->alignment = zd::Alignment::MiddleCenter;
+  zd::GameObject* knob = Widget(scene, &g->transform, "knob", {1, 0.5f}, {kKnob, kKnob}, {-8, 0});
+  AddImage(*knob, kTextColor)->shape = zd::ImageShape::Circle;
+  // Muted (the toggle on): a grey track over it, the knob to the left, "OFF".
+  zd::GameObject* off = Stretch(scene, &g->transform, "Checkmark");
+  zd::Image* offTrack = AddImage(*off, kSwitchOff);
+  offTrack->cornerRadius = kSize.y / 2;
+  offTrack->raycastTarget = false;
+  Label(scene, &off->transform, "state", "OFF", 36, {1, 0.5f}, {100, kSize.y}, {-8, 0});
+  zd::GameObject* offKnob =
+      Widget(scene, &off->transform, "knob", {0, 0.5f}, {kKnob, kKnob}, {8, 0});
+  zd::Image* offKnobImage = AddImage(*offKnob, {0.85f, 0.87f, 0.9f});
+  offKnobImage->shape = zd::ImageShape::Circle;
+  offKnobImage->raycastTarget = false;
+  knob->GetComponent<zd::Image>()->raycastTarget = false;
+  toggle->graphic = off;
   return toggle;
 }
 

@@ -25,6 +25,8 @@ inline constexpr zd::Color kPanelColor{0.13f, 0.16f, 0.24f, 0.96f};
 inline constexpr zd::Color kCoverColor{0, 0, 0, 0.6f};
 inline constexpr zd::Color kButtonColor{0.98f, 0.62f, 0.16f};
 inline constexpr zd::Color kTextColor = zd::Color::White();
+inline constexpr zd::Color kSwitchOn{0.3f, 0.75f, 0.35f};
+inline constexpr zd::Color kSwitchOff{0.4f, 0.42f, 0.48f};
 
 zd::GameObject* Widget(zd::Scene& scene, zd::Transform* parent, std::string name, zd::Vec2 anchor,
                        zd::Vec2 size, zd::Vec2 position = {});
@@ -38,9 +40,11 @@ zd::Text* Label(zd::Scene& scene, zd::Transform* parent, std::string name, std::
 zd::Button* MakeButton(zd::Scene& scene, zd::Transform* parent, std::string name, std::string label,
                        zd::Vec2 anchor, zd::Vec2 size, zd::Vec2 position,
                        std::function<void()> onClick, std::string icon = {});
-// A switch with a check mark; `caption` is written to its left.
-zd::Toggle* MakeToggle(zd::Scene& scene, zd::Transform* parent, std::string name,
-                       std::string caption, zd::Vec2 position);
+// A setting's switch whose toggle is on when the setting is muted: it reads ON (green, knob
+// right) while the toggle is off and OFF (grey, knob left, its graphic "Checkmark") while it
+// is on. `caption` is written to its left.
+zd::Toggle* MakeMuteToggle(zd::Scene& scene, zd::Transform* parent, std::string name,
+                           std::string caption, zd::Vec2 position);
 // An icon that takes no presses (an image of ImageShape::Icon).
 zd::Image* AddIcon(zd::Scene& scene, zd::Transform* parent, std::string name, std::string icon,
                    zd::Vec2 anchor, zd::Vec2 size, zd::Vec2 position = {},

@@ -26,7 +26,15 @@ Mat4 Camera::viewMatrix() const {
 Mat4 Camera::projectionMatrix() const { return projectionMatrix(aspect()); }
 
 Mat4 Camera::projectionMatrix(float ratio) const {
-  if (!orthographic) return Mat4::Perspective(fieldOfView, ratio, nearClipPlane, farClipPlane);
+  if (!orthographic) {
+    Mat4 m = Mat4::Perspective(fieldOfView, ratio, nearClipPlane, farClipPlane);
+    // ndc += shift: add shift times w (the clip w row) to the x and y rows.
+    for (int c = 0; c < 4; ++c) {
+      m.At(0, c) += lensShift.x * m.At(3, c);
+      m.At(1, c) += lensShift.y * m.At(3, c);
+    }
+    return m;
+  }
   Mat4 m;
   float h = orthographicSize, w = h * ratio;
   m.At(0, 0) = 1 / w;
@@ -45,8 +53,8 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   }
   float t = std::tan(fieldOfView * kDeg2Rad * 0.5f);
   float d = std::fabs(depth) > 1e-6f ? depth : 1e-6f;
-  float ndcX = local.x / (d * t * aspect());
-  float ndcY = local.y / (d * t);
+  float ndcX = local.x / (d * t * aspect()) + lensShift.x;
+  float ndcY = local.y / (d * t) + lensShift.y;
   return {ndcX * 0.5f + 0.5f, ndcY * 0.5f + 0.5f, depth};
 }
 
@@ -73,6 +81,8 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     local = {ndcX * w, ndcY * h, screen.z};
   } else {
     float t = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    ndcX -= lensShift.x;
+    ndcY -= lensShift.y;
     local = {ndcX * screen.z * t * aspect(), ndcY * screen.z * t, screen.z};
   }
   return transform().position() + transform().rotation() * local;

@@ -23,6 +23,13 @@ class Camera : public Behaviour {
   float orthographicSize = 5;
   // Colour the view is cleared to (the environment sets it).
   Vec3 backgroundColor{0.5f, 0.7f, 0.9f};
+  // Below 1, a UI image showing this camera's picture lets what lies under it show
+  // through where the camera sees nothing (models standing on cards).
+  float backgroundAlpha = 1;
+  // Moves the picture across the screen without turning the camera, in viewport heights
+  // and widths times two (normalised device units): y = -0.2 shows what the camera sees
+  // 10 % of the screen lower, so more of what lies above comes into view at the top.
+  Vec2 lensShift{};
 
   // The first enabled camera tagged "MainCamera".
   static Camera* main();

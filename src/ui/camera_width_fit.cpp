@@ -13,6 +13,12 @@ float CameraWidthFit::FieldOfViewFor(float base, float referenceAspect, float as
   return 2 * std::atan(half) * zd::kRad2Deg;
 }
 
+float CameraWidthFit::LensShiftFor(float referenceAspect, float aspect) {
+  if (!(aspect > 0) || !(referenceAspect > 0) || aspect >= referenceAspect) return 0;
+  // The reference view spans +-aspect/referenceAspect of the widened one.
+  return -(1 - aspect / referenceAspect);
+}
+
 void CameraWidthFit::Start() {
   if (const auto* camera = gameObject().GetComponent<zd::Camera>())
     baseFieldOfView = camera->fieldOfView;
@@ -24,6 +30,7 @@ void CameraWidthFit::LateUpdate() {
   if (!camera || screen.height <= 0) return;
   const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
   camera->fieldOfView = FieldOfViewFor(baseFieldOfView, referenceAspect, aspect);
+  camera->lensShift.y = LensShiftFor(referenceAspect, aspect);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "meta/unlock_gun_control.h"
 #include "platform/animator.h"
 #include "platform/physics.h"
+#include "platform/ui/ui_image.h"
 #include "services/analytics_control.h"
 #include "services/fake_analytics_service.h"
 
@@ -289,6 +290,14 @@ TEST_F(ResultPanelTest, EveryFifthWonLevelUpTo35OffersAGun) {
 TEST_F(ResultPanelTest, TheGunOfferUnlocksItsGunForAVideoOrCloses) {
   OpenResult(10, true);
   Frames(1);
+  // It comes second: the win panel's coins first, its buttons pressable meanwhile.
+  const zd::GameObject* box = Find(ui().UnlockGunPanel, "box");
+  ASSERT_TRUE(box);
+  EXPECT_FALSE(box->activeSelf());
+  EXPECT_FALSE(ui().UnlockGunPanel->GetComponent<zd::Image>()->raycastTarget);
+  Run(3);
+  EXPECT_TRUE(box->activeSelf());
+  EXPECT_EQ(ui().UnlockGunPanel->GetComponent<zd::Image>()->color.a, 0.92f) << "opaque enough";
   ASSERT_TRUE(Click(ui().UnlockGunPanel, "box/UnlockGunWin_Btn"));
   Frames(1);
   EXPECT_EQ(prefs().GetInt(PrefKeys::indexGunSelected), 2);
@@ -296,7 +305,7 @@ TEST_F(ResultPanelTest, TheGunOfferUnlocksItsGunForAVideoOrCloses) {
   EXPECT_FALSE(ui().UnlockGunPanel->activeSelf());
 
   OpenResult(15, true);
-  Frames(1);
+  Run(3);
   ASSERT_TRUE(Click(ui().UnlockGunPanel, "box/NoThanks_Btn"));
   EXPECT_FALSE(ui().UnlockGunPanel->activeSelf());
   EXPECT_FALSE(prefs().GetFlag(PrefKeys::UnlockGun, 3));

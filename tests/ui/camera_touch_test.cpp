@@ -355,5 +355,38 @@ TEST_F(CameraTouchTest, ANarrowScreenKeepsTheReferenceWidthInView) {
   EXPECT_FLOAT_EQ(camera->fieldOfView, fit->baseFieldOfView);  // wider screens keep it
 }
 
+// On a tall phone the reference view's bottom stays at the screen's bottom (the board
+// keeps its place above the buttons) and the extra height shows more at the top; touches
+// still go where the picture shows things.
+TEST_F(CameraTouchTest, ATallScreenKeepsTheBottomOfTheViewAndTouchesFollowThePicture) {
+  camera->fieldOfView = 60;
+  camera->gameObject().AddComponent<CameraWidthFit>();
+  camera->transform().SetPosition({0, 0, -10});
+  const float halfHeight = std::tan(30 * zd::kDeg2Rad) * 10;
+  struct Case {
+    int width, height;
+    bool shifted;
+  } const cases[] = {
+      {1080, 1920, false}, {1080, 2520, true}, {1170, 2532, true}, {1920, 1080, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    engine.screen.width = c.width;
+    engine.screen.height = c.height;
+    Frames(1);
+    EXPECT_EQ(camera->lensShift.y < 0, c.shifted);
+    if (c.width < c.height) {
+      const zd::Vec3 bottom = camera->WorldToScreenPoint({0, -halfHeight, 0});
+      EXPECT_NEAR(bottom.y, 0, 1.0f) << "the reference view's bottom edge";
+    }
+    for (zd::Vec3 p : {zd::Vec3{2, -3, 4}, zd::Vec3{-1, 5, 12}}) {
+      const zd::Vec3 s = camera->WorldToScreenPoint(p);
+      const zd::Ray ray = camera->ScreenPointToRay({s.x, s.y});
+      const zd::Vec3 to = p - ray.origin;
+      const zd::Vec3 off = to - ray.direction * zd::Dot(to, ray.direction);
+      EXPECT_LT(off.Length(), 1e-3f) << "a touch on the picture of a point aims at it";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game

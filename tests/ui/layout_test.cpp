@@ -109,6 +109,35 @@ TEST_F(LayoutTest, TheMainMenuHoldsOnEveryShapeAndLeavesTheBoardFree) {
   }
 }
 
+// A tall phone spends its extra height on the field at the top: the board keeps the same
+// place above the buy row (in canvas units) as on a 9:16 phone, and the wall stays as
+// close above the board, so no empty band opens between them.
+TEST_F(LayoutTest, ATallPhoneKeepsTheBoardAboveTheBuyRowAndTheWallCloseAboveIt) {
+  struct Gaps {
+    float buyToBoard, boardToWall;
+  };
+  auto measure = [&](const Shape& s) {
+    LoadOn(s);
+    float bottom = 1e9f, top = -1e9f;
+    for (int area = 0; area < 15; ++area) {
+      bottom = std::min(bottom, AreaOnScreen(area).yMin());
+      top = std::max(top, AreaOnScreen(area).yMax());
+    }
+    const float scale = static_cast<float>(s.width) / 1080;  // phones follow the width
+    const float buy = RectOf("canvasGrp/mainMunGrp/getHero0_Btn").yMax();
+    const zd::Vec3 wall = zd::Camera::main()->WorldToScreenPoint(
+        engine->scene.Find("wallBrick")->transform.position());
+    return Gaps{(bottom - buy) / scale, (wall.y - top) / scale};
+  };
+  const Gaps reference = measure(kShapes[0]);
+  for (const Shape& s : {kShapes[1], kShapes[2]}) {
+    SCOPED_TRACE(s.name);
+    const Gaps g = measure(s);
+    EXPECT_NEAR(g.buyToBoard, reference.buyToBoard, 12);
+    EXPECT_NEAR(g.boardToWall, reference.boardToWall, 12);
+  }
+}
+
 TEST_F(LayoutTest, TheLevelStripHoldsTenDotsBetweenTheTwoMapPictures) {
   LoadOn(kShapes[1]);
   std::vector<std::string> strip = {"canvasGrp/mainMunGrp/levelProcess/CurrentMapImg",

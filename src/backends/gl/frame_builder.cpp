@@ -79,7 +79,8 @@ void FrameBuilder::BuildCameraView(const Engine& engine) {
   cameraView_.eye = cam.transform().position();
   cameraView_.right = rot * Vec3::Right();
   cameraView_.up = rot * Vec3::Up();
-  cameraView_.background = {cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z};
+  cameraView_.background = {cam.backgroundColor.x, cam.backgroundColor.y, cam.backgroundColor.z,
+                            cam.backgroundAlpha};
   CollectView cv;
   cv.viewProjection = cameraView_.viewProjection;
   cv.eye = cameraView_.eye;

@@ -20,7 +20,7 @@ struct FrameView {
   bool present = false;
   Mat4 viewProjection;
   Vec3 eye, right{1, 0, 0}, up{0, 1, 0};
-  Color background{0.1f, 0.1f, 0.14f};
+  Color background{0.1f, 0.1f, 0.14f};  // alpha below 1 only for a camera picture
 };
 
 class FrameBuilder {

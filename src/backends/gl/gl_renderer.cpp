@@ -318,7 +318,7 @@ bool GlRenderer::DrawCameraView() {
     glBindFramebuffer(GL_FRAMEBUFFER, viewFbo_);
     glViewport(0, 0, viewWidth_, viewHeight_);
     glDepthMask(GL_TRUE);
-    glClearColor(view.background.r, view.background.g, view.background.b, 1);
+    glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const RenderList& list = frame_.cameraList();
     DrawModels(list, view);

@@ -302,6 +302,121 @@ void Bolt(Pen& p) {
   p.Line(0.3f, 0.0f, -0.35f, -0.9f, 0.3f, kWhite);
 }
 
+// The guns of the shop, side on with the muzzle to the right.
+constexpr Color kGunMetal{0.72f, 0.76f, 0.84f};
+constexpr Color kGunDark{0.5f, 0.54f, 0.62f};
+constexpr Color kGunSteel{0.9f, 0.93f, 0.97f};
+constexpr Color kGunWood{0.82f, 0.52f, 0.28f};
+constexpr Color kGunGlow{0.36f, 0.86f, 1.0f};
+
+void Pistol(Pen& p) {
+  p.RoundRect(0.05f, 0.25f, 1.3f, 0.36f, 0.06f, kGunMetal);
+  p.RoundRect(0.62f, 0.3f, 0.3f, 0.18f, 0.04f, kGunDark);
+  p.RoundRect(-0.35f, -0.3f, 0.38f, 0.85f, 0.1f, kGunWood, 15);
+  p.Ring(0.05f, -0.08f, 0.2f, 0.07f, kGunDark);
+  p.Line(-0.5f, 0.35f, 0.6f, 0.35f, 0.05f, kShine);
+}
+
+void Revolver(Pen& p) {
+  p.RoundRect(0.45f, 0.32f, 1.0f, 0.2f, 0.05f, kGunSteel);
+  p.Circle(-0.1f, 0.22f, 0.3f, kGunSteel);
+  p.Circle(-0.1f, 0.22f, 0.12f, kGunMetal);
+  p.RoundRect(-0.42f, 0.3f, 0.36f, 0.3f, 0.06f, kGunSteel);
+  p.RoundRect(-0.58f, -0.3f, 0.34f, 0.8f, 0.14f, kGunWood, 22);
+  p.Ring(-0.2f, -0.18f, 0.16f, 0.06f, kGunDark);
+}
+
+void Shotgun(Pen& p) {
+  p.RoundRect(0.35f, 0.32f, 1.3f, 0.16f, 0.06f, kGunMetal);
+  p.RoundRect(0.35f, 0.15f, 1.3f, 0.16f, 0.06f, kGunDark);
+  p.RoundRect(0.25f, 0.0f, 0.5f, 0.16f, 0.05f, kGunWood);
+  p.RoundRect(-0.45f, 0.18f, 0.4f, 0.34f, 0.06f, kGunMetal);
+  p.RoundRect(-0.82f, 0.0f, 0.5f, 0.3f, 0.08f, kGunWood, 18);
+}
+
+void Rifle(Pen& p) {
+  p.RoundRect(0.5f, 0.12f, 1.0f, 0.13f, 0.05f, kGunMetal);
+  p.RoundRect(-0.05f, 0.08f, 0.7f, 0.2f, 0.06f, kGunWood);
+  p.RoundRect(-0.72f, 0.0f, 0.55f, 0.3f, 0.08f, kGunWood, 12);
+  p.RoundRect(-0.05f, 0.36f, 0.62f, 0.16f, 0.08f, kGunDark);
+  p.Circle(0.28f, 0.36f, 0.1f, kGunSteel);
+  p.RoundRect(-0.1f, -0.16f, 0.12f, 0.24f, 0.04f, kGunMetal);
+}
+
+void Carbine(Pen& p) {
+  p.RoundRect(0.55f, 0.2f, 0.8f, 0.12f, 0.04f, kGunDark);
+  p.RoundRect(-0.05f, 0.16f, 0.7f, 0.32f, 0.06f, kGunMetal);
+  p.RoundRect(0.05f, -0.32f, 0.22f, 0.6f, 0.06f, kGunDark, -12);
+  p.RoundRect(-0.32f, -0.22f, 0.2f, 0.42f, 0.06f, kGunDark, 12);
+  p.Line(-0.4f, 0.22f, -0.9f, 0.12f, 0.08f, kGunMetal);
+  p.Line(-0.9f, 0.3f, -0.9f, -0.12f, 0.08f, kGunMetal);
+  p.RoundRect(0.0f, 0.38f, 0.4f, 0.08f, 0.03f, kGunDark);
+}
+
+void MachineGun(Pen& p) {
+  p.RoundRect(0.62f, 0.2f, 0.7f, 0.1f, 0.04f, kGunDark);
+  p.RoundRect(0.3f, 0.2f, 0.6f, 0.26f, 0.1f, kGunMetal);
+  for (float x : {0.12f, 0.26f, 0.4f}) p.Line(x, 0.32f, x, 0.08f, 0.04f, kGunDark);
+  p.RoundRect(-0.3f, 0.2f, 0.7f, 0.4f, 0.08f, kGunMetal);
+  p.RoundRect(-0.35f, -0.15f, 0.4f, 0.34f, 0.06f, {0.45f, 0.5f, 0.26f});
+  p.RoundRect(-0.8f, 0.1f, 0.3f, 0.34f, 0.08f, kGunWood);
+  p.Line(0.55f, 0.12f, 0.35f, -0.5f, 0.06f, kGunDark);
+  p.Line(0.55f, 0.12f, 0.75f, -0.5f, 0.06f, kGunDark);
+}
+
+void Minigun(Pen& p) {
+  for (float y : {0.34f, 0.2f, 0.06f}) p.RoundRect(0.35f, y, 1.1f, 0.1f, 0.04f, kGunDark);
+  for (float x : {0.1f, 0.75f}) p.RoundRect(x, 0.2f, 0.1f, 0.46f, 0.03f, kGunSteel);
+  p.RoundRect(-0.45f, 0.2f, 0.6f, 0.56f, 0.1f, kGunMetal);
+  p.RoundRect(-0.45f, 0.56f, 0.3f, 0.12f, 0.04f, kGold);
+  p.RoundRect(-0.5f, -0.24f, 0.2f, 0.36f, 0.05f, kGunDark);
+}
+
+void Blaster(Pen& p) {
+  p.RoundRect(0.5f, 0.2f, 0.7f, 0.2f, 0.08f, kGunMetal);
+  for (float x : {0.3f, 0.5f, 0.7f}) p.RoundRect(x, 0.2f, 0.07f, 0.32f, 0.03f, kGunGlow);
+  p.Circle(0.9f, 0.2f, 0.12f, kGunGlow);
+  p.RoundRect(-0.2f, 0.2f, 0.8f, 0.42f, 0.16f, {0.9f, 0.92f, 0.97f});
+  p.Circle(-0.2f, 0.42f, 0.12f, kGunGlow);
+  p.RoundRect(-0.38f, -0.25f, 0.28f, 0.6f, 0.1f, {0.24f, 0.28f, 0.4f}, 15);
+}
+
+// The three worlds of the level strip, each on its own sky.
+void MapMeadow(Pen& p) {
+  p.RoundRect(0, 0, 1.9f, 1.9f, 0.3f, {0.55f, 0.8f, 0.98f});
+  p.Circle(-0.45f, -0.25f, 0.5f, {0.36f, 0.72f, 0.3f});
+  p.RoundRect(0, -0.55f, 1.9f, 0.8f, 0.3f, {0.3f, 0.62f, 0.26f});
+  p.RoundRect(0.35f, 0.05f, 0.14f, 0.5f, 0.04f, kBrown);
+  p.Circle(0.35f, 0.42f, 0.34f, {0.2f, 0.55f, 0.22f});
+}
+
+void MapDesert(Pen& p) {
+  p.RoundRect(0, 0, 1.9f, 1.9f, 0.3f, {0.98f, 0.8f, 0.5f});
+  p.Circle(0.5f, 0.5f, 0.25f, {1.0f, 0.95f, 0.7f});
+  p.Circle(0.3f, -0.35f, 0.55f, {0.9f, 0.7f, 0.4f});
+  p.RoundRect(0, -0.6f, 1.9f, 0.7f, 0.3f, {0.86f, 0.64f, 0.34f});
+  p.RoundRect(-0.4f, -0.05f, 0.2f, 0.9f, 0.1f, {0.3f, 0.62f, 0.3f});
+  p.RoundRect(-0.62f, 0.05f, 0.14f, 0.4f, 0.07f, {0.3f, 0.62f, 0.3f});
+  p.RoundRect(-0.18f, 0.12f, 0.14f, 0.36f, 0.07f, {0.3f, 0.62f, 0.3f});
+}
+
+void MapSnow(Pen& p) {
+  p.RoundRect(0, 0, 1.9f, 1.9f, 0.3f, {0.62f, 0.76f, 0.92f});
+  p.Triangle(-0.25f, -0.1f, 1.3f, 1.4f, {0.5f, 0.56f, 0.68f});
+  p.Triangle(-0.25f, 0.32f, 0.5f, 0.54f, kWhite);
+  p.Triangle(0.45f, -0.3f, 0.9f, 1.0f, {0.6f, 0.66f, 0.78f});
+  p.RoundRect(0, -0.72f, 1.9f, 0.46f, 0.2f, kWhite);
+}
+
+// A round in its case, point up.
+void Bullet(Pen& p) {
+  p.RoundRect(0, -0.35f, 0.6f, 0.9f, 0.08f, kGoldDark);
+  p.RoundRect(0, -0.3f, 0.46f, 0.8f, 0.06f, kGold);
+  p.Circle(0, 0.2f, 0.3f, {0.8f, 0.5f, 0.3f});
+  p.RoundRect(0, 0.12f, 0.6f, 0.18f, 0.02f, {0.8f, 0.5f, 0.3f});
+  p.Line(-0.12f, -0.6f, -0.12f, 0.0f, 0.08f, kShine);
+}
+
 struct Entry {
   std::string_view name;
   void (*draw)(Pen&);
@@ -345,6 +460,18 @@ const Entry kIcons[] = {
     {"hand", Hand},
     {"sword", Sword},
     {"bolt", Bolt},
+    {"pistol", Pistol},
+    {"revolver", Revolver},
+    {"shotgun", Shotgun},
+    {"rifle", Rifle},
+    {"carbine", Carbine},
+    {"machine_gun", MachineGun},
+    {"minigun", Minigun},
+    {"blaster", Blaster},
+    {"map_meadow", MapMeadow},
+    {"map_desert", MapDesert},
+    {"map_snow", MapSnow},
+    {"bullet", Bullet},
 };
 
 const Entry* Find(std::string_view name) {

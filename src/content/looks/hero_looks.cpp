@@ -1,9 +1,15 @@
 #include "content/looks/hero_looks.h"
 
 #include <algorithm>
+#include <string>
 
 #include "content/looks/look_kit.h"
 #include "platform/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
+#include "ui/face_camera.h"
 
 namespace content {
 
@@ -31,11 +37,9 @@ constexpr Color kWoodDark = Rgb(96, 62, 34);
 constexpr Color kLeather = Rgb(116, 84, 56);
 constexpr Color kBoot = Rgb(70, 50, 38);
 constexpr Color kBeard = Rgb(232, 232, 240);
-constexpr Color kStarGold = Rgb(255, 208, 60);
-constexpr Color kStarRuby = Rgb(240, 60, 96);
 
 constexpr float kGrowthPerLevel = 0.035f;
-// Model tops at level 1, before the stars.
+// Model tops at level 1, below the level badge.
 constexpr float kTopNear = 1.52f, kTopFar = 1.47f, kTopMage = 1.97f;
 
 float Growth(int level) { return 1 + kGrowthPerLevel * static_cast<float>(level - 1); }
@@ -126,28 +130,39 @@ void Staff(Model& m, Color trim, Color orb) {
   Glow(m, {0, 1.02f, 0}, {0.17f, 0.17f, 0.17f}, orb);
 }
 
-// An eight-pointed star: a square and a diamond, lit by nothing so it reads as a sign.
-void Star(Model& m, Vec3 p, float size, Color c) {
-  m.Add(zd::PrimitiveType::Box, p, {size * 0.72f, size * 0.72f, 0.03f}, c).emissive = true;
-  m.Add(zd::PrimitiveType::Box, p, {size * 0.72f, size * 0.72f, 0.03f}, c, {0, 0, 45}).emissive =
-      true;
-}
-
-// Returns the height above the top the stars take.
-float Stars(Model& m, int level, float top) {
-  constexpr float kSize = 0.12f, kGap = 0.135f;
-  auto row = [&](int count, float y, Color c) {
-    for (int i = 0; i < count; ++i)
-      Star(m, {(static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * kGap, y, 0}, kSize,
-           c);
-  };
-  const float y0 = top + 0.13f;
-  row(std::min(level, 5), y0, kStarGold);
-  if (level > 5) {
-    row(level - 5, y0 + 0.15f, kStarRuby);
-    return 0.13f + 0.15f + kSize * 0.6f;
-  }
-  return 0.13f + kSize * 0.6f;
+// The level as a number on a disc of the trim's colour above the head, square to the
+// camera whichever way the hero turns: readable at phone size on a full board. Returns the
+// height above the top it takes.
+float LevelBadge(zd::GameObject& body, int level, float top, Color trim, float growth) {
+  constexpr float kUnitsPerWorld = 100, kSide = 56, kLift = 0.3f;
+  zd::Scene& scene = body.scene();
+  zd::GameObject* badge = scene.CreateObject("LevelBadge", &body.transform);
+  badge->transform.localPosition = {0, top + kLift, 0};
+  // The same size at every level: the body's growth is taken back out.
+  badge->transform.localScale = Vec3::One() * (1 / (kUnitsPerWorld * growth));
+  auto* canvas = badge->AddComponent<zd::Canvas>();
+  canvas->worldSpace = true;
+  canvas->worldSize = {kSide, kSide};
+  canvas->sortOrder = 5;
+  auto* disc = badge->AddComponent<zd::Image>();
+  disc->shape = zd::ImageShape::Circle;
+  disc->color = Rgb(24, 26, 40);
+  disc->raycastTarget = false;
+  zd::GameObject* ring = scene.CreateObject("ring", &badge->transform);
+  zd::RectTransform::Of(*ring).Stretch(5, 5, 5, 5);
+  auto* inner = ring->AddComponent<zd::Image>();
+  inner->shape = zd::ImageShape::Circle;
+  inner->color = Shade(trim, 0.8f);
+  inner->raycastTarget = false;
+  zd::GameObject* label = scene.CreateObject("level", &badge->transform);
+  zd::RectTransform::Of(*label).Stretch();
+  auto* text = label->AddComponent<zd::Text>();
+  text->text = std::to_string(level);
+  text->fontSize = level >= 10 ? 36 : 44;
+  text->bold = true;
+  text->color = zd::Color::White();
+  badge->AddComponent<game::FaceCamera>();
+  return kLift + kSide * 0.5f / (kUnitsPerWorld * growth);
 }
 
 Color OrbColor(int level) {
@@ -203,7 +218,8 @@ HeroLookParts BuildHeroLook(zd::GameObject& hero, int kind, int level) {
       Mage(body, own, trim);
       break;
   }
-  const float starTop = BaseTop(kind) + Stars(body, level, BaseTop(kind));
+  const float starTop =
+      BaseTop(kind) + LevelBadge(body.gameObject(), level, BaseTop(kind), trim, g);
 
   Model& weapon = looks::AddModelChild(body.gameObject(), "HeroWeapon", {0.34f, 0.56f, 0.06f});
   switch (kind) {

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -25,6 +26,7 @@
 #include "content/content.h"
 #include "content/looks/hero_looks.h"
 #include "content/sandbox_scene.h"
+#include "meta/unlocked_item_player.h"
 #include "meta/unlocked_player_control.h"
 #include "platform/camera.h"
 #include "platform/clock.h"
@@ -32,6 +34,7 @@
 #include "platform/model.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
 
 namespace zd {
 namespace {
@@ -416,6 +419,244 @@ TEST_F(UnlockPanelScreenshot, TheRigsPictureShowsTheNewHeroInTheModelView) {
         << "corner (" << corner.x << ", " << corner.y << "): " << picture.Mean(corner);
   // The model stands inside the view: its feet and head are not cut off.
   EXPECT_TRUE(rect.Contains(inRect(hero->transform().position())));
+}
+
+}  // namespace
+}  // namespace zd
+
+namespace zd {
+namespace {
+
+// [SECTION] the look of the board, the display, the panels and the fight
+
+// Pixels of a screen rect that pass a test.
+template <typename Test>
+int CountIn(const Picture& picture, Rect r, Test test) {
+  int n = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
+      n += test(picture.At(x, y));
+  return n;
+}
+bool Whitish(Rgb c) { return c.r > 215 && c.g > 215 && c.b > 215; }
+int Luma(Rgb c) { return (30 * c.r + 59 * c.g + 11 * c.b) / 100; }
+
+// The open areas with no hero on them, as the picture shows their tile's centre.
+std::vector<GameObject*> EmptyOpenAreas(Engine& engine) {
+  std::vector<GameObject*> out;
+  for (int n = 0; n < 15; ++n) {
+    GameObject* area =
+        engine.scene.Find("SceneGrp/BaseZandroveGrp/mergeArea/area" + std::to_string(n));
+    if (!area) continue;
+    const Transform* bg = area->transform.Find("areaBg");
+    const Transform* heroes = area->transform.Find("heroGrp");
+    if (bg && bg->gameObject().activeSelf() && heroes && heroes->childCount() == 0)
+      out.push_back(area);
+  }
+  return out;
+}
+
+// Tiles of sand, not white, with a soft rim, not a heavy black frame; as the camera puts
+// them (the tall phone's shifted picture included).
+void ExpectSandTiles(const std::function<Vec2(Vec3)>& onScreen, const Picture& picture,
+                     Engine& engine) {
+  const auto areas = EmptyOpenAreas(engine);
+  ASSERT_GE(areas.size(), 5u);
+  for (GameObject* area : areas) {
+    SCOPED_TRACE(area->name);
+    const auto* tile = area->transform.Find("areaBg")->gameObject().GetComponent<Model>();
+    const Rgb want = Bytes(tile->parts.front().color);
+    const Rgb centre = picture.Mean(onScreen(area->transform.TransformPoint({0, 0.03f, 0})));
+    EXPECT_TRUE(SameHue(centre, want, 0.05f)) << centre << ", the tile is " << want;
+    EXPECT_LT(std::min({centre.r, centre.g, centre.b}), 235) << "a white tile";
+    // The rim, between the tile and the slab's edge, on the side towards the camera.
+    const Rgb rim = picture.Mean(onScreen(area->transform.TransformPoint({0, 0.02f, -0.91f})), 0);
+    EXPECT_GT(Luma(rim), 45) << "a black frame: " << rim;
+  }
+}
+
+using TallMenuScreenshot = Screenshot;
+
+TEST_F(TallMenuScreenshot, TheBoardsTilesAreWhereTheShiftedCameraPutsThem) {
+  ASSERT_LT(picture.width() * 16, picture.height() * 9) << "a shape taller than 9:16";
+  ASSERT_LT(Camera::main()->lensShift.y, 0);
+  ExpectSandTiles([this](Vec3 p) { return OnScreen(p); }, picture, engine);
+}
+
+TEST_F(MainMenuScreenshot, TheAreasAreSandTilesWithASoftRim) {
+  ExpectSandTiles([this](Vec3 p) { return OnScreen(p); }, picture, engine);
+}
+
+TEST_F(MainMenuScreenshot, EveryHeroWearsItsLevelAsANumberOnABadge) {
+  const auto heroes = HeroesOf(engine);
+  ASSERT_GE(heroes.size(), 3u);
+  for (const auto& [hero, kind] : heroes) {
+    SCOPED_TRACE(hero->name);
+    const Transform* badge = hero->transform.Find("HeroBody/LevelBadge");
+    ASSERT_TRUE(badge);
+    const Vec2 at = OnScreen(badge->position());
+    // The disc is about 25 pixels across here: white figures on a dark ring.
+    const Rect r{at.x - 9, at.y - 9, 18, 18};
+    EXPECT_GT(CountIn(picture, r, Whitish), 8) << "no number";
+    EXPECT_GT(CountIn(picture, r, [](Rgb c) { return Luma(c) < 90; }), 8) << "no disc";
+  }
+}
+
+TEST_F(MainMenuScreenshot, TheGunStandsOnItsTurretBetweenTheBoardAndTheWall) {
+  GameObject* gun = nullptr;
+  for (GameObject* g : engine.scene.FindGameObjectsWithTag("Untagged"))
+    if (g->name.rfind("EnemyGun", 0) == 0 && g->activeInHierarchy()) gun = g;
+  ASSERT_TRUE(gun) << "the chosen gun shows";
+  const Transform* mount = gun->transform.Find("GunMount");
+  ASSERT_TRUE(mount);
+  const Vec2 post = OnScreen(mount->TransformPoint({0, -0.5f, -0.05f}));
+  const Rgb metal = picture.Mean(post);
+  EXPECT_LT(metal.spread(), 45) << "metal, not grass: " << metal;
+  const float wall = OnScreen(Find("wallBrick").transform.position()).y;
+  const float board =
+      OnScreen(Find("SceneGrp/BaseZandroveGrp/mergeArea/area0").transform.position()).y;
+  EXPECT_GT(post.y, board);
+  EXPECT_LT(post.y, wall);
+}
+
+TEST_F(MainMenuScreenshot, OneWaveLabelAndPicturesOfThisWorldAndTheNext) {
+  EXPECT_FALSE(Find("canvasGrp/mainMunGrp/levelProcess/LevelProccess_Txt").activeInHierarchy());
+  EXPECT_TRUE(Find("canvasGrp/mainMunGrp/StageCounter/LvelNum").activeInHierarchy());
+  for (const char* map : {"CurrentMapImg", "NextMapImg"}) {
+    SCOPED_TRACE(map);
+    const Rect r = ScreenRect(map);
+    const Rgb sky = picture.Mean({r.x + r.width * 0.5f, r.y + r.height * 0.85f});
+    const Rgb ground = picture.Mean({r.x + r.width * 0.5f, r.y + r.height * 0.12f});
+    EXPECT_GT(std::abs(sky.r - ground.r) + std::abs(sky.g - ground.g) + std::abs(sky.b - ground.b),
+              60)
+        << "a blank square: " << sky << " over " << ground;
+  }
+}
+
+TEST_F(FightScreenshot, TheBottomBarShowsTheMagazineAndTheWaveBarTheMonstersOut) {
+  const Rect bar = ScreenRect("powerGrp");
+  EXPECT_GT(
+      CountIn(picture, {bar.x + bar.width * 0.35f, bar.y, bar.width * 0.6f, bar.height}, Whitish),
+      40)
+      << "no shots-left figures";
+  const auto* shots = Find("canvasGrp/gamestateGrp/powerGrp/NumberBullet_Txt").GetComponent<Text>();
+  ASSERT_TRUE(shots);
+  EXPECT_NE(shots->text.find('/'), std::string::npos) << shots->text;
+  GameObject& sent = Find("canvasGrp/gamestateGrp/progressGrp/Slider/Sent");
+  ASSERT_GT(RectTransform::Of(sent).anchorMax.x, 0) << "monsters are out";
+  const Rect r = RectTransform::Of(sent).ScreenRect();
+  const Rgb c = picture.Mean({r.x + 6, r.y + r.height * 0.5f});
+  EXPECT_TRUE(c.r > c.g + 60 && c.r > c.b + 60) << "the monsters out in red: " << c;
+}
+
+TEST_F(FightScreenshot, TheGunIsInViewAtItsPlace) {
+  for (GameObject* g : engine.scene.FindGameObjectsWithTag("Untagged"))
+    if (g->name.rfind("EnemyGun", 0) == 0 && g->activeInHierarchy()) {
+      const Vec2 at = OnScreen(g->transform.Find("GunMount")->TransformPoint({0, -0.5f, -0.05f}));
+      ASSERT_TRUE(Inside(at));
+      EXPECT_LT(picture.Mean(at).spread(), 45) << picture.Mean(at);
+      return;
+    }
+  FAIL() << "no gun shows";
+}
+
+using ResultScreenshot = Screenshot;
+
+TEST_F(ResultScreenshot, TheWinPanelStandsOverTheDimmedField) {
+  ASSERT_TRUE(Find("WinPanel").activeInHierarchy());
+  const Rect box = ScreenRect("canvasGrp/WinPanel/box");
+  // Beside the box the field shows through the dim: not black, and not one flat colour.
+  int lo = 255, hi = 0;
+  for (int y = static_cast<int>(box.y); y < box.yMax(); y += 8) {
+    const int l = Luma(picture.At(static_cast<int>(box.x / 2), y));
+    lo = std::min(lo, l), hi = std::max(hi, l);
+  }
+  EXPECT_GT(hi, 40) << "a black backdrop";
+  EXPECT_GT(hi - lo, 12) << "nothing of the field shows";
+  const Rect banner = ScreenRect("canvasGrp/WinPanel/box/banner");
+  const Rgb gold =
+      picture.Mean({banner.xMax() - banner.width * 0.1f, banner.y + banner.height * 0.5f});
+  EXPECT_TRUE(gold.r > gold.b + 100 && gold.g > gold.b + 40) << gold;
+}
+
+using DefeatScreenshot = Screenshot;
+
+TEST_F(DefeatScreenshot, DefeatHasItsOwnLookAndAHint) {
+  ASSERT_TRUE(Find("LosePanel").activeInHierarchy()) << "the level was lost";
+  const Rect banner = ScreenRect("canvasGrp/LosePanel/box/banner");
+  const Rgb red =
+      picture.Mean({banner.xMax() - banner.width * 0.1f, banner.y + banner.height * 0.5f});
+  EXPECT_TRUE(red.r > red.g + 80 && red.r > red.b + 80) << red;
+  const Rect box = ScreenRect("canvasGrp/LosePanel/box");
+  const Rgb inside = picture.Mean({box.x + 12, box.y + box.height * 0.5f}, 2);
+  EXPECT_GT(inside.r, inside.b) << "a dark red box: " << inside;
+  const auto* hint = Find("canvasGrp/LosePanel/box/Hint_Txt").GetComponent<Text>();
+  ASSERT_TRUE(hint);
+  EXPECT_EQ(hint->text.rfind("Tip: ", 0), 0u) << hint->text;
+  const Rect h = ScreenRect("canvasGrp/LosePanel/box/Hint_Txt");
+  EXPECT_GT(CountIn(picture, h, [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 190; }), 60)
+      << "the hint is not drawn";
+}
+
+using GunShopScreenshot = Screenshot;
+
+TEST_F(GunShopScreenshot, EachGunShowsAPictureOfItsOwn) {
+  std::set<int> inks;
+  for (int gun = 0; gun < 8; ++gun) {
+    SCOPED_TRACE(gun);
+    GameObject* tile = engine.scene.FindByName("Gun" + std::to_string(gun));
+    ASSERT_TRUE(tile);
+    const Transform* icon = tile->transform.Find("icon");
+    ASSERT_TRUE(icon);
+    const Rect r = RectTransform::Of(icon->gameObject()).ScreenRect();
+    const Rgb frame = picture.Mean({r.x + 2, r.yMax() + 3});
+    const int ink = CountIn(picture, r, [&](Rgb c) { return !Near(c, frame, 30); });
+    EXPECT_GT(ink, 120) << "no picture";
+    inks.insert(ink / 20);
+  }
+  EXPECT_GE(inks.size(), 6u) << "the guns look alike";
+}
+
+using CardsScreenshot = Screenshot;
+
+TEST_F(CardsScreenshot, UnlockedCardsShowTheirHerosModel) {
+  int cards = 0;
+  for (game::UnlockedItemPlayer* item :
+       engine.scene.FindObjectsOfType<game::UnlockedItemPlayer>()) {
+    const GameObject* g = &item->gameObject();
+    if (!g->activeInHierarchy()) continue;
+    ASSERT_TRUE(item->LogoPlayer_Img);
+    const Rect r = item->LogoPlayer_Img->gameObject().GetComponent<RectTransform>()->ScreenRect();
+    // The near kind's blue tabard on the model, and its steel helmet (the disc is darker).
+    const int blue =
+        CountIn(picture, r, [](Rgb c) { return c.b > c.r + 60 && c.b > c.g + 30 && c.b > 150; });
+    EXPECT_GT(blue, 12) << g->transform.parent()->gameObject().name;
+    ++cards;
+  }
+  EXPECT_GE(cards, 3) << "the saved game owns three near levels";
+}
+
+using SettingsScreenshot = Screenshot;
+
+TEST_F(SettingsScreenshot, EachSwitchShowsWhetherItsFeatureIsOn) {
+  struct Case {
+    const char* name;
+    bool on;
+  } const cases[] = {
+      {"musicOptionBtn", false}, {"soundOptionBtn", true}, {"vibrateOptionBtn", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Rect r = ScreenRect(c.name);
+    const Rgb track = picture.Mean({r.x + r.width * 0.5f, r.y + r.height * 0.12f}, 1);
+    if (c.on)
+      EXPECT_TRUE(track.g > track.r + 50 && track.g > track.b + 50) << "green: " << track;
+    else
+      EXPECT_LT(track.spread(), 40) << "grey: " << track;
+    const Transform* off = Find(c.name).transform.Find("Checkmark");
+    ASSERT_TRUE(off);
+    const bool offShown = off->gameObject().activeInHierarchy();
+    EXPECT_EQ(offShown, !c.on);
+  }
 }
 
 }  // namespace

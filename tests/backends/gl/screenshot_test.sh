@@ -5,13 +5,16 @@
 #   main_menu, fight: the game from its first scene, driven by NAME.txt, on the saved
 #   game and preferences of game_data/ (tutorials done, a hero of every kind);
 #   unlock_panel: a new game through NAME.txt (the lesson's merge opens the hero unlock
-#   panel).
+#   panel); result, gun_shop, cards, settings: the same saved game through NAME.txt;
+#   defeat: a hopeless level (lose_data/) through NAME.txt; tall_menu: the main menu on a
+#   tall phone's shape (9:19.5).
 # Exits 77 (ctest: skipped) where there is no virtual display or no GL context.
 set -u
 game=$1
 checker=$2
 out=$3
 name=${4:-sandbox}
+size=540x960
 here=$(cd "$(dirname "$0")" && pwd)
 clock="2024-05-06 07:08:09"
 for tool in xvfb-run Xvfb xauth; do
@@ -35,18 +38,32 @@ else
   script="$here/$name.txt"
   set -- --script "$script" --clock "$clock"
   export ZANDROVE_SCREENSHOT_SCRIPT="$script" ZANDROVE_SCREENSHOT_CLOCK="$clock"
+  saved=game_data
+  [ "$name" = defeat ] && saved=lose_data
+  if [ "$name" = tall_menu ]; then
+    script="$here/main_menu.txt"
+    set -- --script "$script" --clock "$clock"
+    export ZANDROVE_SCREENSHOT_SCRIPT="$script"
+    size=585x1266
+  fi
   if [ "$name" != unlock_panel ]; then
-    cp -R "$here/game_data/." "$data/"
-    export ZANDROVE_SCREENSHOT_DATA="$here/game_data"
+    cp -R "$here/$saved/." "$data/"
+    export ZANDROVE_SCREENSHOT_DATA="$here/$saved"
   fi
   case $name in
     main_menu) filter="MainMenuScreenshot.*" ;;
     fight) filter="FightScreenshot.*" ;;
     unlock_panel) filter="UnlockPanelScreenshot.*" ;;
+    result) filter="ResultScreenshot.*" ;;
+    defeat) filter="DefeatScreenshot.*" ;;
+    gun_shop) filter="GunShopScreenshot.*" ;;
+    cards) filter="CardsScreenshot.*" ;;
+    settings) filter="SettingsScreenshot.*" ;;
+    tall_menu) filter="TallMenuScreenshot.*" ;;
     *) echo "no picture named $name"; exit 2 ;;
   esac
 fi
-xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --screenshot "$picture" --size 540x960 \
+xvfb-run -a -s "-screen 0 1280x1024x24" "$game" --screenshot "$picture" --size "$size" \
   --data-dir "$data" "$@" >"$log" 2>&1
 rc=$?
 cat "$log"

@@ -9,12 +9,15 @@
 #include <string>
 #include <tuple>
 
+#include "content/looks/gun_looks.h"
 #include "content/looks/hero_looks.h"
 #include "content/looks/monster_looks.h"
 #include "content/looks/world_looks.h"
 #include "platform/engine.h"
 #include "platform/model.h"
 #include "platform/render_settings.h"
+#include "platform/ui/ui_text.h"
+#include "ui/face_camera.h"
 
 namespace content {
 namespace {
@@ -76,11 +79,13 @@ TEST_F(LooksTest, HeroesShowKindAndLevel) {
       ASSERT_TRUE(body);
       EXPECT_TRUE(body->castsBlobShadow);
       EXPECT_FALSE(parts.weapon->GetComponent<Model>()->parts.empty());
-      // One star a level, each a square and a diamond lit by nothing.
-      const auto stars = std::count_if(
-          body->parts.begin(), body->parts.end(),
-          [](const ModelPart& p) { return p.type == PrimitiveType::Box && p.emissive; });
-      EXPECT_EQ(stars, 2 * level);
+      // The level's number on a badge above the head, turned to the camera.
+      const zd::Transform* badge = parts.body->transform.Find("LevelBadge");
+      ASSERT_TRUE(badge);
+      EXPECT_TRUE(badge->gameObject().GetComponent<game::FaceCamera>());
+      const auto* number = badge->gameObject().GetComponentInChildren<zd::Text>(true);
+      ASSERT_TRUE(number);
+      EXPECT_EQ(number->text, std::to_string(level));
       // Its own colour and the level's trim both show.
       bool own = false, trim = false;
       float top = 0, bottom = 1e9f;
@@ -94,8 +99,10 @@ TEST_F(LooksTest, HeroesShowKindAndLevel) {
       EXPECT_TRUE(own);
       EXPECT_TRUE(trim);
       EXPECT_NEAR(bottom, 0, 0.03f);  // feet on the ground
-      EXPECT_NEAR(top, parts.height, 0.05f);
-      EXPECT_GT(parts.height, HeroLookHeight(kind, level));      // the stars above the head
+      EXPECT_NEAR(top, HeroLookHeight(kind, level), 0.05f);
+      const float badgeAt = badge->localPosition.y * parts.body->transform.localScale.y;
+      EXPECT_GT(badgeAt, HeroLookHeight(kind, level) + 0.15f);  // clear of the head
+      EXPECT_GT(parts.height, badgeAt);
       EXPECT_GT(HeroLookHeight(kind, level), lastHeight[kind]);  // and it grows
       lastHeight[kind] = HeroLookHeight(kind, level);
       engine.scene.DestroyImmediate(hero);
@@ -164,6 +171,39 @@ TEST_F(LooksTest, MonstersCarryTheirTaggedPartsAndBossesTheCrown) {
     }
   EXPECT_EQ(signatures.size(), static_cast<size_t>(kMonsterLookKinds));  // no two alike
   EXPECT_STREQ(MonsterLookName(99), MonsterLookName(kMonsterLookKinds - 1));
+}
+
+// [SECTION] guns
+
+// Every gun of the shop has a look of its own on a post down to the ground, and its
+// bullets leave from the front of its barrel, not from inside the body or the post.
+TEST_F(LooksTest, GunsStandOnTheirPostAndFireFromTheBarrelsTip) {
+  constexpr float kHeight = 0.8f;
+  std::set<std::pair<size_t, int>> signatures;
+  for (int gun = 0; gun < kGunLooks; ++gun) {
+    SCOPED_TRACE(::testing::Message() << "gun " << gun);
+    GameObject* g = Root("gun");
+    const GunLookParts parts = BuildGunLook(*g, gun, kHeight);
+    const zd::Transform* body = g->transform.Find("GunBody");
+    const zd::Transform* mount = g->transform.Find("GunMount");
+    ASSERT_TRUE(body && mount);
+    float front = -1e9f, ground = 1e9f;
+    const Model* bodyModel = body->gameObject().GetComponent<Model>();
+    for (const ModelPart& p : bodyModel->parts)
+      front = std::max(front, body->TransformPoint(p.position).z);
+    const Model* mountModel = mount->gameObject().GetComponent<Model>();
+    for (const ModelPart& p : mountModel->parts)
+      ground = std::min(ground, Span(*mountModel, p).first);
+    EXPECT_NEAR(ground, -kHeight, 0.03f);
+    for (zd::Vec3 muzzle : {parts.muzzleLeft, parts.muzzleRight}) {
+      EXPECT_GT(muzzle.z, front - 0.05f) << "behind the barrel's tip";
+      EXPECT_GT(muzzle.y, -0.3f);
+    }
+    EXPECT_LT(parts.muzzleLeft.x, parts.muzzleRight.x);
+    signatures.insert({bodyModel->parts.size(), static_cast<int>(std::lround(front * 10))});
+    engine.scene.DestroyImmediate(g);
+  }
+  EXPECT_EQ(signatures.size(), static_cast<size_t>(kGunLooks));  // no two alike
 }
 
 // [SECTION] the field
