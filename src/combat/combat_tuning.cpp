@@ -7,7 +7,7 @@
 
 namespace game {
 
-CombatTuning CombatTuning::FromJson(const nlohmann::json& root) {
+CombatTuning CombatTuning::FromJson(const nlohmann::ordered_json& root) {
   CombatTuning t;
   if (!root.is_object()) return t;
   auto section = root.find("combat");

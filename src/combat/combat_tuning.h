@@ -24,7 +24,7 @@ struct CombatTuning {
 
   // Starts from the defaults and takes every well-formed value of root["combat"]; a value
   // of the wrong form is logged and the default kept.
-  static CombatTuning FromJson(const nlohmann::json& root);
+  static CombatTuning FromJson(const nlohmann::ordered_json& root);
 };
 
 }  // namespace game

@@ -255,7 +255,7 @@ void RegisterCombatTemplates(zd::Engine& engine) {
   RegisterCombatTemplates(engine, LoadTuningJson(""));
 }
 
-void RegisterCombatTemplates(zd::Engine& engine, const nlohmann::json& tuningRoot) {
+void RegisterCombatTemplates(zd::Engine& engine, const nlohmann::ordered_json& tuningRoot) {
   const game::CombatTuning tuning = game::CombatTuning::FromJson(tuningRoot);
   auto& prefabs = engine.prefabs;
 

@@ -39,7 +39,7 @@ struct MetaTuning {
 
   // Starts from the defaults and takes every well-formed value of root["meta"]; a value
   // of the wrong form or length is logged and the default kept.
-  static MetaTuning FromJson(const nlohmann::json& root);
+  static MetaTuning FromJson(const nlohmann::ordered_json& root);
 };
 
 }  // namespace content

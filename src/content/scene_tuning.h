@@ -91,10 +91,10 @@ struct SceneTuning {
   // Starts from the defaults and takes every well-formed value; a value of the wrong
   // form is logged and the default kept. The lists must keep their length (three
   // environments, fifteen monsters, three hero looks).
-  static SceneTuning FromJson(const nlohmann::json& root);
+  static SceneTuning FromJson(const nlohmann::ordered_json& root);
 };
 
 // The built-in tuning file, or `file` when given and readable (else logged, built-in).
-nlohmann::json LoadTuningJson(const std::string& file);
+nlohmann::ordered_json LoadTuningJson(const std::string& file);
 
 }  // namespace content

@@ -22,8 +22,8 @@ void PrefStore::LoadFile() const {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(path_, ec))) return;
   std::optional<std::string> text = ReadFile(path_);
-  nlohmann::json doc;
-  if (text) doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::ordered_json doc;
+  if (text) doc = nlohmann::ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (!text || doc.is_discarded() || !doc.is_object()) {
     Log::Error("preferences: " + path_.string() + " cannot be read; starting empty");
     MoveAside(path_, "damaged");
@@ -32,7 +32,7 @@ void PrefStore::LoadFile() const {
 
   std::string dropped;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    const nlohmann::json& v = it.value();
+    const nlohmann::ordered_json& v = it.value();
     if (v.is_string()) {
       values_.emplace(it.key(), v.get<std::string>());
     } else if (v.is_number_integer() && !v.is_number_unsigned() &&
@@ -128,7 +128,7 @@ bool PrefStore::ReplaceAll(Values values) {
 }
 
 bool PrefStore::WriteFile() {
-  nlohmann::json doc = nlohmann::json::object();
+  nlohmann::ordered_json doc = nlohmann::ordered_json::object();
   for (const auto& [key, value] : values_) {
     if (const int32_t* i = std::get_if<int32_t>(&value)) {
       doc[key] = *i;
@@ -138,7 +138,7 @@ bool PrefStore::WriteFile() {
   }
   // Text that is not valid UTF-8 is written with replacement characters rather than
   // failing the whole write.
-  std::string text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+  std::string text = doc.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace);
   text.push_back('\n');
   fileCurrent_ = WriteFileAtomic(path_, text);
   if (fileCurrent_ && onWrite) onWrite();

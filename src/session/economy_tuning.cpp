@@ -5,7 +5,7 @@
 
 namespace game {
 
-EconomyTuning EconomyTuning::FromJson(const nlohmann::json& root) {
+EconomyTuning EconomyTuning::FromJson(const nlohmann::ordered_json& root) {
   EconomyTuning t;
   if (!root.is_object()) return t;
   auto section = root.find("economy");

@@ -12,7 +12,7 @@ struct EconomyTuning {
 
   // Starts from the defaults and takes every well-formed value of root["economy"]; a
   // value of the wrong form is logged and the default kept.
-  static EconomyTuning FromJson(const nlohmann::json& root);
+  static EconomyTuning FromJson(const nlohmann::ordered_json& root);
 };
 
 }  // namespace game

@@ -9,10 +9,10 @@ namespace game {
 
 namespace {
 
-bool ReadTable(const nlohmann::json& value, std::vector<float>& out) {
+bool ReadTable(const nlohmann::ordered_json& value, std::vector<float>& out) {
   if (!value.is_array() || value.size() != HeroTuning::kLevels) return false;
   std::vector<float> table;
-  for (const nlohmann::json& v : value) {
+  for (const nlohmann::ordered_json& v : value) {
     float f = 0;
     if (!json_fields::ReadFloat(v, f) || !(f > 0)) return false;
     table.push_back(f);
@@ -23,7 +23,7 @@ bool ReadTable(const nlohmann::json& value, std::vector<float>& out) {
 
 }  // namespace
 
-HeroTuning HeroTuning::FromJson(const nlohmann::json& root) {
+HeroTuning HeroTuning::FromJson(const nlohmann::ordered_json& root) {
   HeroTuning t;
   if (!root.is_object()) return t;
   auto section = root.find("heroes");

@@ -21,7 +21,7 @@ struct HeroTuning {
   // Starts from the defaults and takes every well-formed value of root["heroes"]; a table
   // must hold one positive number per level. A value of the wrong form is logged and the
   // default kept.
-  static HeroTuning FromJson(const nlohmann::json& root);
+  static HeroTuning FromJson(const nlohmann::ordered_json& root);
 };
 
 }  // namespace game

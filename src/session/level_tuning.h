@@ -18,7 +18,7 @@ struct LevelTuning {
 
   // Starts from the defaults and takes every well-formed value of root["levels"]; a value
   // of the wrong form is logged and the default kept.
-  static LevelTuning FromJson(const nlohmann::json& root);
+  static LevelTuning FromJson(const nlohmann::ordered_json& root);
 };
 
 }  // namespace game

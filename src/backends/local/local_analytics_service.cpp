@@ -169,14 +169,14 @@ bool LocalAnalyticsService::ReadRemoteFile(Values& out) const {
     return false;
   }
   std::optional<std::string> text = ReadFile(path);
-  nlohmann::json doc;
-  if (text) doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::ordered_json doc;
+  if (text) doc = nlohmann::ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (!text || doc.is_discarded() || !doc.is_object()) {
     Log::Error("remote configuration: " + path.string() + " is not a readable JSON object");
     return false;
   }
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    const nlohmann::json& v = it.value();
+    const nlohmann::ordered_json& v = it.value();
     ConfigValue value;
     if (v.is_string()) {
       value = ConfigValue::Of(v.get<std::string>());
