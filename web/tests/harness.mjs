@@ -45,6 +45,29 @@ export async function openGame(browser, url, context) {
   return { ctx, page, errors };
 }
 
+// Files written into the data folder of the next page of `ctx` just before the game's main
+// runs (the page starts the game as soon as it has loaded); once a tab.
+export async function seedDataBeforeStart(ctx, files) {
+  await ctx.addInitScript((seed) => {
+    if (sessionStorage.getItem('zd-seeded')) return;
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (m) => {
+        if (m === module) return;
+        module = m;
+        const init = m.onRuntimeInitialized;
+        m.onRuntimeInitialized = function (...args) {
+          for (const [path, text] of Object.entries(seed)) m.FS.writeFile(path, text);
+          sessionStorage.setItem('zd-seeded', '1');
+          return init.apply(this, args);
+        };
+      },
+    });
+  }, files);
+}
+
 export async function tapToStart(page) {
   await page.click('#loading');
   await page.waitForFunction(() => window.Module.zdStarted());
