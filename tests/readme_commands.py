@@ -61,9 +61,6 @@ def main(argv):
                 print("skipped (no xvfb-run): " + where)
                 continue
             run = [scratch + w[len("/tmp"):] if w.startswith("/tmp/zd") else w for w in words]
-            for i, w in enumerate(run):
-                if w in ("--dump", "--screenshot"):
-                    os.makedirs(os.path.dirname(run[i + 1]), exist_ok=True)
             proc = subprocess.run(run, cwd=root, capture_output=True, text=True, timeout=240)
             ran += 1
             if proc.returncode != 0:
