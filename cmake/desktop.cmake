@@ -182,5 +182,13 @@ function(zandrove_wire_render_tests)
     set_tests_properties(Window.PlaythroughUnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240
                                                                 RESOURCE_LOCK xvfb)
   endif()
+  # The README's commands run as written: they use build/release, so only from there.
+  if(ZANDROVE_DESKTOP AND CMAKE_BINARY_DIR STREQUAL "${CMAKE_SOURCE_DIR}/build/release")
+    find_program(ZANDROVE_PYTHON3 python3 REQUIRED)
+    add_test(NAME Readme.CommandsWork
+             COMMAND ${ZANDROVE_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/readme_commands.py
+                     ${CMAKE_SOURCE_DIR})
+    set_tests_properties(Readme.CommandsWork PROPERTIES TIMEOUT 300 RESOURCE_LOCK xvfb)
+  endif()
 endfunction()
 cmake_language(DEFER CALL zandrove_wire_render_tests)

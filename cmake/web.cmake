@@ -5,7 +5,11 @@
 #   zandrove-web   the game in the browser: index.html (web/shell.html), index.js and
 #                  index.wasm, built from the desktop renderer and sound sources with
 #                  WebGL 2, Web Audio through OpenAL and the data folder in IndexedDB.
-target_compile_options(zandrove_lib PUBLIC -fexceptions)
+#                  emcc writes them to page/; web/package.mjs then puts the site in the
+#                  build folder: versioned file names in the page, the service worker,
+#                  the manifest and its icons, .gz and .br copies, and a table of sizes.
+# Optimised for size: the download is what a phone waits for, and the game is light.
+target_compile_options(zandrove_lib PUBLIC -fexceptions -Oz)
 target_link_options(zandrove PRIVATE -fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
                     -sWASM_ASYNC_COMPILATION=0 -sNODERAWFS=1)
 target_compile_options(zandrove PRIVATE -fexceptions)
@@ -35,11 +39,19 @@ add_executable(zandrove-web ${web_app_sources})
 target_link_libraries(zandrove-web PRIVATE zandrove_web_render zandrove_web_fonts zandrove_warnings)
 set(web_shell ${CMAKE_SOURCE_DIR}/web/shell.html)
 set_target_properties(zandrove-web PROPERTIES OUTPUT_NAME index SUFFIX .html
+                                              RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page
                                               LINK_DEPENDS ${web_shell})
 target_compile_options(zandrove-web PRIVATE -fexceptions)
 target_link_options(zandrove-web PRIVATE
-  -fexceptions -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
+  -fexceptions -Oz -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -lopenal -lidbfs.js
   -sEXPORTED_FUNCTIONS=_main,_zd_set_hidden,_zd_query,_zd_run_script,_zd_dump,_zd_script_status,_zd_text_answer,_zd_screen_point
   -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS,addRunDependency,removeRunDependency
   -sINVOKE_RUN=0 -sMINIFY_HTML=0 --shell-file ${web_shell})
+
+find_program(ZANDROVE_NODE NAMES node nodejs REQUIRED)
+add_custom_command(TARGET zandrove-web POST_BUILD
+  COMMAND ${ZANDROVE_NODE} ${CMAKE_SOURCE_DIR}/web/package.mjs ${CMAKE_BINARY_DIR}/page
+          ${CMAKE_BINARY_DIR}
+  COMMENT "Packaging the site: service worker, manifest, icons, compressed copies"
+  VERBATIM)

@@ -101,5 +101,31 @@ class Targets(unittest.TestCase):
         self.assertTrue(t["Level 1"]["met"])
 
 
+class Options(unittest.TestCase):
+    def test_seeds_is_a_count_and_seed_picks_some(self):
+        cases = [
+            ([], list(range(1, 16))),
+            (["--seeds", "3"], [1, 2, 3]),
+            (["--seeds", "1"], [1]),
+            (["--seed", "7"], [7]),
+            (["--seed", "3,7,9"], [3, 7, 9]),
+            (["--seed", "5-8"], [5, 6, 7, 8]),
+        ]
+        for argv, seeds in cases:
+            with self.subTest(argv=argv):
+                self.assertEqual(balance.parse_args(argv).seeds, seeds)
+
+    def test_bad_seed_options_are_refused(self):
+        for argv in (["--seeds", "0"], ["--seeds", "1-15"], ["--seeds", "x"],
+                     ["--seed", ""], ["--seeds", "3", "--seed", "4"]):
+            with self.subTest(argv=argv), self.assertRaises(SystemExit), \
+                    open(os.devnull, "w") as quiet:
+                old, sys.stderr = sys.stderr, quiet
+                try:
+                    balance.parse_args(argv)
+                finally:
+                    sys.stderr = old
+
+
 if __name__ == "__main__":
     unittest.main()

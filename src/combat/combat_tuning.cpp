@@ -7,11 +7,11 @@
 
 namespace game {
 
-CombatTuning CombatTuning::FromJson(const nlohmann::json& root) {
+CombatTuning CombatTuning::FromJson(const nlohmann::ordered_json& root) {
   return FromJson(root, CombatTuning{});
 }
 
-CombatTuning CombatTuning::FromJson(const nlohmann::json& root, const CombatTuning& base) {
+CombatTuning CombatTuning::FromJson(const nlohmann::ordered_json& root, const CombatTuning& base) {
   CombatTuning t = base;
   if (!root.is_object()) return t;
   auto section = root.find("combat");

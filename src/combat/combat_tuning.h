@@ -24,9 +24,9 @@ struct CombatTuning {
 
   // Starts from the defaults and takes every well-formed value of root["combat"]; a value
   // of the wrong form is logged and the default kept.
-  static CombatTuning FromJson(const nlohmann::json& root);
+  static CombatTuning FromJson(const nlohmann::ordered_json& root);
   // The same over `base` instead of the defaults: what `root` lacks or is refused is base's.
-  static CombatTuning FromJson(const nlohmann::json& root, const CombatTuning& base);
+  static CombatTuning FromJson(const nlohmann::ordered_json& root, const CombatTuning& base);
 };
 
 }  // namespace game

@@ -282,7 +282,7 @@ void RegisterCombatTemplates(zd::Engine& engine) {
   RegisterCombatTemplates(engine, LoadTuningJson(""));
 }
 
-void RegisterCombatTemplates(zd::Engine& engine, const nlohmann::json& tuningRoot) {
+void RegisterCombatTemplates(zd::Engine& engine, const nlohmann::ordered_json& tuningRoot) {
   const game::CombatTuning tuning = TuningOver<game::CombatTuning>(tuningRoot);
   auto& prefabs = engine.prefabs;
 

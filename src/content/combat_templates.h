@@ -43,7 +43,7 @@ std::string GunTemplatePath(int gun);
 // Registers every combat template, with the combat values of the built-in tuning or of
 // `tuningRoot` (the whole tuning file).
 void RegisterCombatTemplates(zd::Engine& engine);
-void RegisterCombatTemplates(zd::Engine& engine, const nlohmann::json& tuningRoot);
+void RegisterCombatTemplates(zd::Engine& engine, const nlohmann::ordered_json& tuningRoot);
 
 // The fighting parts of a hero template (call while building it): the behaviour's kind,
 // level, weapon (attrib.type), reach and pace, throw point, weapon in hand, shields, body

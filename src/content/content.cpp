@@ -17,7 +17,7 @@ namespace content {
 
 void RegisterContent(zd::Engine& engine, const ContentOptions& options) {
   if (!options.dataDir.empty()) game::GameStores::Install(options.dataDir, &engine.clock);
-  const nlohmann::json root = LoadTuningJson(options.tuningFile);
+  const nlohmann::ordered_json root = LoadTuningJson(options.tuningFile);
   SceneTuning tuning = TuningOver<SceneTuning>(root);
   RegisterGameTemplates(engine, tuning);
   RegisterCombatTemplates(engine, root);

@@ -7,7 +7,7 @@ namespace content {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 namespace jf = game::json_fields;
 
 void Malformed(const char* key, const char* expected) {

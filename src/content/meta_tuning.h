@@ -39,9 +39,9 @@ struct MetaTuning {
 
   // Starts from the defaults and takes every well-formed value of root["meta"]; a value
   // of the wrong form or length is logged and the default kept.
-  static MetaTuning FromJson(const nlohmann::json& root);
+  static MetaTuning FromJson(const nlohmann::ordered_json& root);
   // The same over `base` instead of the defaults: what `root` lacks or is refused is base's.
-  static MetaTuning FromJson(const nlohmann::json& root, const MetaTuning& base);
+  static MetaTuning FromJson(const nlohmann::ordered_json& root, const MetaTuning& base);
 };
 
 }  // namespace content

@@ -16,7 +16,7 @@ namespace content {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 namespace jf = game::json_fields;
 
 bool ReadVec3(const json& v, zd::Vec3& out) {

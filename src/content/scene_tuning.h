@@ -91,22 +91,22 @@ struct SceneTuning {
   // Starts from the defaults and takes every well-formed value; a value of the wrong
   // form is logged and the default kept. The lists must keep their length (three
   // environments, fifteen monsters, three hero looks).
-  static SceneTuning FromJson(const nlohmann::json& root);
+  static SceneTuning FromJson(const nlohmann::ordered_json& root);
   // The same over `base` instead of the defaults: what `root` lacks or is refused is base's.
-  static SceneTuning FromJson(const nlohmann::json& root, const SceneTuning& base);
+  static SceneTuning FromJson(const nlohmann::ordered_json& root, const SceneTuning& base);
 };
 
 // The built-in tuning file, or `file` when given and readable (else logged, built-in).
-nlohmann::json LoadTuningJson(const std::string& file);
+nlohmann::ordered_json LoadTuningJson(const std::string& file);
 
 // The built-in tuning file (assets/tuning.json as embedded at build time), parsed once.
-const nlohmann::json& BuiltInTuningJson();
+const nlohmann::ordered_json& BuiltInTuningJson();
 
 // The values of `root` over those of the built-in file: a value that `root` lacks, or
 // that its reader refuses, is the built-in file's, never a second copy kept in code.
 template <class T>
-T TuningOver(const nlohmann::json& root) {
-  const nlohmann::json& builtIn = BuiltInTuningJson();
+T TuningOver(const nlohmann::ordered_json& root) {
+  const nlohmann::ordered_json& builtIn = BuiltInTuningJson();
   if (root == builtIn) return T::FromJson(root);
   return T::FromJson(root, T::FromJson(builtIn));
 }

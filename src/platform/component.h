@@ -99,4 +99,8 @@ class Component : public Object {
 // Game logic derives from Behaviour.
 class Behaviour : public Component {};
 
+// The class name of a typeid name without its namespaces; the text itself when it is not
+// a plain class name.
+std::string UnqualifiedTypeName(const char* mangled);
+
 }  // namespace zd

@@ -34,8 +34,8 @@ void PrefStore::LoadFile() const {
   if (!fs::exists(fs::symlink_status(path_, ec))) return;
   bool tooLarge = false;
   std::optional<std::string> text = ReadFile(path_, kMaxFileBytes, &tooLarge);
-  nlohmann::json doc;
-  if (text) doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::ordered_json doc;
+  if (text) doc = nlohmann::ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (!text || doc.is_discarded() || !doc.is_object()) {
     Log::Error("preferences: " + path_.string() +
                (tooLarge ? " is larger than " + std::to_string(kMaxFileBytes) + " bytes"
@@ -48,7 +48,7 @@ void PrefStore::LoadFile() const {
 
   std::string dropped;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    const nlohmann::json& v = it.value();
+    const nlohmann::ordered_json& v = it.value();
     if (v.is_string() && v.get_ref<const std::string&>().size() <= kMaxValueLength) {
       values_.emplace(it.key(), v.get<std::string>());
     } else if (v.is_number_integer() && !v.is_number_unsigned() &&
@@ -170,7 +170,7 @@ void PrefStore::Adopt(Values values) {
 }
 
 std::string PrefStore::Text(const Values& values) {
-  nlohmann::json doc = nlohmann::json::object();
+  nlohmann::ordered_json doc = nlohmann::ordered_json::object();
   for (const auto& [key, value] : values) {
     if (const int32_t* i = std::get_if<int32_t>(&value)) {
       doc[key] = *i;
@@ -180,7 +180,7 @@ std::string PrefStore::Text(const Values& values) {
   }
   // Text that is not valid UTF-8 is written with replacement characters rather than
   // failing the whole write.
-  std::string text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+  std::string text = doc.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace);
   text.push_back('\n');
   // Never write a file the next start would have to keep aside.
   if (text.size() > kMaxFileBytes) {

@@ -12,9 +12,9 @@ struct EconomyTuning {
 
   // Starts from the defaults and takes every well-formed value of root["economy"]; a
   // value of the wrong form is logged and the default kept.
-  static EconomyTuning FromJson(const nlohmann::json& root);
+  static EconomyTuning FromJson(const nlohmann::ordered_json& root);
   // The same over `base` instead of the defaults: what `root` lacks or is refused is base's.
-  static EconomyTuning FromJson(const nlohmann::json& root, const EconomyTuning& base);
+  static EconomyTuning FromJson(const nlohmann::ordered_json& root, const EconomyTuning& base);
 };
 
 }  // namespace game

@@ -9,10 +9,10 @@ namespace game {
 
 namespace {
 
-bool ReadTable(const nlohmann::json& value, std::vector<float>& out) {
+bool ReadTable(const nlohmann::ordered_json& value, std::vector<float>& out) {
   if (!value.is_array() || value.size() != HeroTuning::kLevels) return false;
   std::vector<float> table;
-  for (const nlohmann::json& v : value) {
+  for (const nlohmann::ordered_json& v : value) {
     float f = 0;
     if (!json_fields::ReadFloat(v, f) || !(f > 0)) return false;
     table.push_back(f);
@@ -23,9 +23,9 @@ bool ReadTable(const nlohmann::json& value, std::vector<float>& out) {
 
 }  // namespace
 
-HeroTuning HeroTuning::FromJson(const nlohmann::json& root) { return FromJson(root, HeroTuning{}); }
+HeroTuning HeroTuning::FromJson(const nlohmann::ordered_json& root) { return FromJson(root, HeroTuning{}); }
 
-HeroTuning HeroTuning::FromJson(const nlohmann::json& root, const HeroTuning& base) {
+HeroTuning HeroTuning::FromJson(const nlohmann::ordered_json& root, const HeroTuning& base) {
   HeroTuning t = base;
   if (!root.is_object()) return t;
   auto section = root.find("heroes");

@@ -21,9 +21,9 @@ struct HeroTuning {
   // Starts from the defaults and takes every well-formed value of root["heroes"]; a table
   // must hold one positive number per level. A value of the wrong form is logged and the
   // default kept.
-  static HeroTuning FromJson(const nlohmann::json& root);
+  static HeroTuning FromJson(const nlohmann::ordered_json& root);
   // The same over `base` instead of the defaults: what `root` lacks or is refused is base's.
-  static HeroTuning FromJson(const nlohmann::json& root, const HeroTuning& base);
+  static HeroTuning FromJson(const nlohmann::ordered_json& root, const HeroTuning& base);
 };
 
 }  // namespace game

@@ -9,10 +9,10 @@ namespace game {
 
 namespace {
 
-bool ReadPoints(const nlohmann::json& value, std::vector<zd::Vec3>& out) {
+bool ReadPoints(const nlohmann::ordered_json& value, std::vector<zd::Vec3>& out) {
   if (!value.is_array()) return false;
   std::vector<zd::Vec3> points;
-  for (const nlohmann::json& p : value) {
+  for (const nlohmann::ordered_json& p : value) {
     zd::Vec3 v;
     if (!p.is_array() || p.size() != 3 || !json_fields::ReadFloat(p[0], v.x) ||
         !json_fields::ReadFloat(p[1], v.y) || !json_fields::ReadFloat(p[2], v.z))
@@ -30,11 +30,11 @@ void LogBad(const char* name, const char* expected) {
 
 }  // namespace
 
-LevelTuning LevelTuning::FromJson(const nlohmann::json& root) {
+LevelTuning LevelTuning::FromJson(const nlohmann::ordered_json& root) {
   return FromJson(root, LevelTuning{});
 }
 
-LevelTuning LevelTuning::FromJson(const nlohmann::json& root, const LevelTuning& base) {
+LevelTuning LevelTuning::FromJson(const nlohmann::ordered_json& root, const LevelTuning& base) {
   LevelTuning t = base;
   if (!root.is_object()) return t;
   auto section = root.find("levels");

@@ -23,9 +23,9 @@ struct LevelTuning {
 
   // Starts from the defaults and takes every well-formed value of root["levels"]; a value
   // of the wrong form is logged and the default kept.
-  static LevelTuning FromJson(const nlohmann::json& root);
+  static LevelTuning FromJson(const nlohmann::ordered_json& root);
   // The same over `base` instead of the defaults: what `root` lacks or is refused is base's.
-  static LevelTuning FromJson(const nlohmann::json& root, const LevelTuning& base);
+  static LevelTuning FromJson(const nlohmann::ordered_json& root, const LevelTuning& base);
 };
 
 }  // namespace game

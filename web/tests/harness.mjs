@@ -1,46 +1,25 @@
 // Serves build/web from this process and drives the page in headless chromium.
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { extname, join, normalize, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
+import { createSiteServer } from '../server.mjs';
+
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const webRoot = resolve(process.env.ZANDROVE_WEB_DIR || join(here, '../../build/web'));
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.wasm': 'application/wasm',
-};
 
 // An empty page of the game's origin, to clear its storage while no game holds it open.
 export const blankPath = '/__blank';
 
-export async function serve() {
-  const server = createServer(async (req, res) => {
-    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
-    if (path === blankPath) {
-      res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end('<!doctype html>');
-      return;
-    }
-    const file = join(webRoot, path === '/' ? 'index.html' : path);
-    if (!file.startsWith(webRoot)) {
-      res.writeHead(403).end();
-      return;
-    }
-    try {
-      const body = await readFile(file);
-      res.writeHead(200, {
-        'Content-Type': types[extname(file)] || 'application/octet-stream',
-        'Content-Length': body.length,
-      });
-      res.end(body);
-    } catch {
-      res.writeHead(404).end();
-    }
+// The site as scripts/play --web serves it (compressed copies and all); `site.root` can
+// be pointed at another build.
+export async function serve(root = webRoot) {
+  const site = createSiteServer(root, {
+    [blankPath]: (req, res) =>
+      res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end('<!doctype html>'),
   });
-  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+  const url = await site.listen();
+  return { server: site, site, url };
 }
 
 export async function launch() {
@@ -64,6 +43,29 @@ export async function openGame(browser, url, context) {
   await page.goto(url);
   await page.waitForSelector('#start', { state: 'visible', timeout: 60000 });
   return { ctx, page, errors };
+}
+
+// Files written into the data folder of the next page of `ctx` just before the game's main
+// runs (the page starts the game as soon as it has loaded); once a tab.
+export async function seedDataBeforeStart(ctx, files) {
+  await ctx.addInitScript((seed) => {
+    if (sessionStorage.getItem('zd-seeded')) return;
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (m) => {
+        if (m === module) return;
+        module = m;
+        const init = m.onRuntimeInitialized;
+        m.onRuntimeInitialized = function (...args) {
+          for (const [path, text] of Object.entries(seed)) m.FS.writeFile(path, text);
+          sessionStorage.setItem('zd-seeded', '1');
+          return init.apply(this, args);
+        };
+      },
+    });
+  }, files);
 }
 
 export async function tapToStart(page) {

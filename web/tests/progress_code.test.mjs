@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import {
-  blankPath, Finger, launch, openGame, query, serve, settledWidget, storedFile, tapToStart,
-  waitForManager, waitForQuery,
+  blankPath, Finger, launch, openGame, query, seedDataBeforeStart, serve, settledWidget,
+  storedFile, tapToStart, waitForManager, waitForQuery,
 } from './harness.mjs';
 
 let browser, server, url;
@@ -31,7 +31,7 @@ const touchContext = () => browser.newContext({
 
 // A returning player on level 5 with three heroes, written into the data folder before
 // the game starts.
-async function seedProgress(page) {
+async function seedProgress(ctx) {
   const record = {
     gameLevel: 5, gameSubLevel: 1, bloodLevel: 1, spearNumLevel: 1, spearPowerLevel: 1,
     runSpeedLevel: 1, choosenSkinIndex: 0, choosenSpearSkinIndex: 0,
@@ -49,10 +49,10 @@ async function seedProgress(page) {
     FirstGame: 1, CountOpenAds: 4, Tutorial1: 3, Tutorial2: 1, UnlockGun0: 1,
     ListUnlockedPlayerNear: '0,1,2', ListUnlockedPlayerFar: '0,1', ListUnlockedPlayerPhep: '0',
   };
-  await page.evaluate(([save, savePath, p, prefsPath]) => {
-    window.Module.FS.writeFile(savePath, JSON.stringify(save));
-    window.Module.FS.writeFile(prefsPath, JSON.stringify(p));
-  }, [{ idleheroKorvathMergeZandroveGameData2020: { gameData: record } }, SAVE, prefs, PREFS]);
+  await seedDataBeforeStart(ctx, {
+    [SAVE]: JSON.stringify({ idleheroKorvathMergeZandroveGameData2020: { gameData: record } }),
+    [PREFS]: JSON.stringify(prefs),
+  });
 }
 
 const readFiles = (page) => page.evaluate((paths) => paths.map((p) => {
@@ -85,8 +85,8 @@ async function alertText(page) {
 test('a code exported in the settings brings the progress back after the storage is cleared',
   async () => {
     const ctx = await touchContext();
+    await seedProgress(ctx);
     const { page } = await openGame(browser, url, ctx);
-    await seedProgress(page);
     await tapToStart(page);
     const finger = await Finger.of(ctx, page);
     const played = await waitForManager(page, (m) => m.heroes === 3, 'the seeded progress');
@@ -145,8 +145,8 @@ test('a code exported in the settings brings the progress back after the storage
 
 test('a bad code is refused with its message and changes nothing', async () => {
   const ctx = await touchContext();
+  await seedProgress(ctx);
   const { page } = await openGame(browser, url, ctx);
-  await seedProgress(page);
   await tapToStart(page);
   const finger = await Finger.of(ctx, page);
   await waitForManager(page, (m) => m.heroes === 3, 'the seeded progress');

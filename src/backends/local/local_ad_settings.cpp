@@ -19,7 +19,7 @@ bool IsDuration(double v) { return std::isfinite(v) && v >= 0; }
 
 // [SECTION] the settings file
 
-bool ReadNumber(const nlohmann::json& v, double& out) {
+bool ReadNumber(const nlohmann::ordered_json& v, double& out) {
   if (!v.is_number()) return false;
   double d = v.get<double>();
   if (!std::isfinite(d)) return false;
@@ -27,7 +27,7 @@ bool ReadNumber(const nlohmann::json& v, double& out) {
   return true;
 }
 
-bool ReadCount(const nlohmann::json& v, int& out) {
+bool ReadCount(const nlohmann::ordered_json& v, int& out) {
   if (v.is_number_unsigned()) {
     if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
     out = static_cast<int>(v.get<uint64_t>());
@@ -49,8 +49,8 @@ LocalAdSettings LoadAdSettings(const fs::path& dataFolder) {
   if (!fs::exists(fs::symlink_status(path, ec))) return s;
 
   std::optional<std::string> text = ReadFile(path);
-  nlohmann::json doc;
-  if (text) doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::ordered_json doc;
+  if (text) doc = nlohmann::ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (!text || doc.is_discarded() || !doc.is_object()) {
     // The player's own file: reported, left where it is.
     Log::Error("ad settings: " + path.string() + " cannot be read; using the defaults");
@@ -59,7 +59,7 @@ LocalAdSettings LoadAdSettings(const fs::path& dataFolder) {
 
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const std::string& key = it.key();
-    const nlohmann::json& v = it.value();
+    const nlohmann::ordered_json& v = it.value();
     bool ok = true;
     double d = 0;
     int n = 0;

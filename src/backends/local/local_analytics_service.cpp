@@ -168,11 +168,11 @@ bool LocalAnalyticsService::ReadRemoteFile(Values& out) const {
 }
 
 std::optional<RemoteConfigValues> ParseRemoteConfig(std::string_view text) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
   RemoteConfigValues out;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    const nlohmann::json& v = it.value();
+    const nlohmann::ordered_json& v = it.value();
     ConfigValue value;
     if (v.is_string()) {
       value = ConfigValue::Of(v.get<std::string>());

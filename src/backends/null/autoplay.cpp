@@ -290,7 +290,7 @@ void Autoplay::Record(Engine& engine) {
   j["won"] = won_;
   j["coins"] = Coins(engine);
   j["fight_seconds"] = std::round(fightSeconds_ * 1000.0) / 1000.0;
-  nlohmann::json heroes = nlohmann::json::array();
+  nlohmann::ordered_json heroes = nlohmann::ordered_json::array();
   for (const Hero& h : ReadBoard(engine).heroes) heroes.push_back(ShortName(h.name));
   j["heroes"] = heroes;
   out_ << j.dump() << "\n";

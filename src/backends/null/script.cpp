@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <fstream>
-#include <iostream>
+#include <istream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 
 #include "backends/null/scene_dump.h"

@@ -1,10 +1,9 @@
-// Entry point of the browser build. The page calls main once the saved data folder is
-// loaded from IndexedDB and the player has tapped to start (so sound may play); main sets
-// the game up and hands the frames to the browser's loop.
+// Entry point of the browser build. The page calls main as soon as the saved data folder
+// is loaded from IndexedDB, behind its "Tap to start" (the tap lets the sound play); main
+// sets the game up and hands the frames to the browser's loop.
 #include <emscripten/emscripten.h>
 
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,7 +96,7 @@ int main(int argc, char** argv) {
   zd::LocalOptionsResult local = zd::ParseLocalServiceOptions(args, serviceOptions);
   zd::OptionsResult parsed = zd::ParseOptions(local.rest);
   if (!local.error.empty() || !parsed.error.empty()) {
-    std::cerr << "zandrove: " << local.error << parsed.error << "\n";
+    zd::Log::Error("zandrove: " + local.error + parsed.error);
     return 2;
   }
   zd::AppOptions& o = parsed.options;
@@ -127,7 +126,7 @@ int main(int argc, char** argv) {
   }
   content::RegisterContent(engine, {o.dataDir, o.tuning});
   if (!engine.LoadSceneNow(o.scene.empty() ? content::StartScene() : o.scene)) {
-    std::cerr << "zandrove: no scene named \"" << o.scene << "\"\n";
+    zd::Log::Error("zandrove: no scene named \"" + o.scene + "\"");
     return 2;
   }
   game->app->Start();
