@@ -279,6 +279,9 @@ TEST_F(SessionTest, TheBossBannerShowsForTwoSecondsAtEachBoss) {
   auto r = gameSaveData::gameSaveStatus{};
   r.gameLevel = 10;
   WriteRecord(r);
+  // Past both lessons: the shooting lesson would stop the clock at the fight's start.
+  prefs().SetInt(PrefKeys::Tutorial1, 3);
+  prefs().SetInt(PrefKeys::Tutorial2, 1);
   Load();
   zd::GameObject* banner = UiChild(ui().gamestateGrp, "bossInfor");
   ASSERT_NE(banner, nullptr);

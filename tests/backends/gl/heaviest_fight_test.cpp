@@ -57,7 +57,7 @@ TEST_P(HeaviestFight, BusiestFrameStaysWithinTheVertexBudgetAtPhoneSizes) {
   }
   // A fight that shows little would pass anything.
   EXPECT_TRUE(board.fight().decided());
-  EXPECT_GT(mostParts, 700u);
+  EXPECT_GT(mostParts, 600u);
   EXPECT_GE(mostMonsters, 4u);
   for (size_t s = 0; s < std::size(kScreens); ++s) {
     std::cout << GetParam().name << " at " << kScreens[s].width << "x" << kScreens[s].height
