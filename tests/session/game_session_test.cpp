@@ -280,8 +280,9 @@ TEST_F(SessionTest, TheBossBannerShowsForTwoSecondsAtEachBoss) {
   r.gameLevel = 10;
   WriteRecord(r);
   // Past both lessons: the shooting lesson would stop the clock at the fight's start.
+  Register();
   prefs().SetInt(PrefKeys::Tutorial1, 3);
-  prefs().SetInt(PrefKeys::Tutorial2, 1);
+  prefs().SetFlag(PrefKeys::Tutorial2, true);
   Load();
   zd::GameObject* banner = UiChild(ui().gamestateGrp, "bossInfor");
   ASSERT_NE(banner, nullptr);

@@ -179,12 +179,13 @@ TEST_F(TutorialTest, TheLessonFollowsTheBoardWhenThePreferencesAreGone) {
     int32_t level;
     int32_t heroes;
     bool lesson;
+    bool shootingLesson;  // at the first fight
   };
   const Case cases[] = {
-      {"damaged, level 5", "{\"Tutorial1\": 3,", 5, 1, false},
-      {"missing, level 5", nullptr, 5, 1, false},
-      {"missing, level 1 with two heroes", nullptr, 1, 2, false},
-      {"missing, a new game's board", nullptr, 1, 1, true},
+      {"damaged, level 5", "{\"Tutorial1\": 3,", 5, 1, false, false},
+      {"missing, level 5", nullptr, 5, 1, false, false},
+      {"missing, level 1 with two heroes", nullptr, 1, 2, false, true},
+      {"missing, a new game's board", nullptr, 1, 1, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -212,6 +213,8 @@ TEST_F(TutorialTest, TheLessonFollowsTheBoardWhenThePreferencesAreGone) {
       Click("Battle_Btn");
       EXPECT_TRUE(session().isGameStarted);
     }
+    // A player past level 1 has fought before: the shooting lesson is done too.
+    EXPECT_EQ(prefs().GetFlag(PrefKeys::Tutorial2), !c.shootingLesson);
   }
 }
 
