@@ -30,6 +30,8 @@ void UIController::StartTutorial() {
       r && (r->gameLevel > 1 || r->heroAreaList.size() > 1)) {
     zd::Log::Info("tutorial: the save shows progress; the first-play lesson counts as done");
     prefs.SetInt(PrefKeys::Tutorial1, kTutorialDone);
+    // Past level 1 the first fight, and with it the shooting lesson, lies behind.
+    if (r->gameLevel > 1) prefs.SetFlag(PrefKeys::Tutorial2, true);
     return;
   }
   SetActive(PanelChe_Tutorial, true);
