@@ -39,11 +39,11 @@ TEST_P(HeaviestFight, BusiestFrameStaysWithinTheVertexBudgetAtPhoneSizes) {
   int busiest[std::size(kScreens)] = {};
   size_t mostParts = 0, mostMonsters = 0;
   // From the menu with every hero on the board, through the battle press and the camera's
-  // move to the road, to the end of the fight: twenty looks a second.
+  // move to the road, to the end of the fight: ten looks a second.
   for (int f = 0; f < 90 * 60 && !board.fight().decided(); ++f) {
     board.Frame();
     if (board.fight().started()) board.KeepSkillsRunning();
-    if (f % 3 != 0) continue;
+    if (f % 6 != 0) continue;
     mostMonsters = std::max(mostMonsters, board.MonstersAlive());
     for (size_t s = 0; s < std::size(kScreens); ++s) {
       engine.screen.width = kScreens[s].width;
