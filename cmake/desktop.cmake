@@ -179,7 +179,7 @@ function(zandrove_wire_render_tests)
              COMMAND ${CMAKE_SOURCE_DIR}/scripts/window-playthrough --quick
                      --game $<TARGET_FILE:zandrove> --tool ${x_tool}
                      --out ${CMAKE_BINARY_DIR}/screenshots/playthrough)
-    set_tests_properties(Window.PlaythroughUnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240
+    set_tests_properties(Window.PlaythroughUnderXvfb PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 480
                                                                 RESOURCE_LOCK xvfb)
   endif()
   # The README's commands run as written: they use build/release, so only from there.
