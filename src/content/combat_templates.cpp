@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "combat/bomb_sight.h"
 #include "combat/bullet_gun_enemy.h"
 #include "combat/bullets.h"
 #include "combat/combat_paths.h"
@@ -33,6 +34,9 @@ using zd::Scene;
 using zd::Transform;
 
 constexpr float kDongBangLife = 30;  // a safety net: the monster removes it when the freeze ends
+// The lowest monster's top is 0.55 above its feet, the missile's aim 1.2: this reaches it
+// from the aim point with room for the missile's last step (16 units/s in 1/60 s).
+constexpr float kMissileFuseRadius = 0.8f;
 
 // [SECTION] projectiles
 
@@ -123,9 +127,11 @@ GameObject* Robot(Scene& scene, Transform* parent) {
 GameObject* Missile(Scene& scene, Transform* parent, const game::CombatTuning& tuning) {
   GameObject* g = scene.CreateObject("BulletRobot", parent);
   g->AddComponent<game::BulletRobot>()->speedBullet = tuning.robotMissileSpeed;
+  // The missile closes on a point above the monster's feet that the smallest monsters do
+  // not reach; its fuse reaches down from there into their bodies.
   auto* shape = g->AddComponent<zd::SphereCollider>();
   shape->isTrigger = true;
-  shape->radius = 0.25f;
+  shape->radius = kMissileFuseRadius;
   auto* model = g->AddComponent<zd::Model>();
   model->Add(PrimitiveType::Cylinder, {}, {0.14f, 0.25f, 0.14f}, {0.85f, 0.85f, 0.9f}, {90, 0, 0});
   model->AddSphere({0, 0, -0.3f}, 0.16f, kFire).emissive = true;
@@ -144,6 +150,7 @@ GameObject* Plane(Scene& scene, Transform* parent) {
   model->AddBox({0, 0, -0.9f}, {1.0f, 0.06f, 0.3f}, body);
   plane->posHand1 = Child(scene, *g, "posHand1", {-0.6f, -0.2f, 0.1f});
   plane->posHand2 = Child(scene, *g, "posHand2", {0.6f, -0.2f, 0.1f});
+  g->AddComponent<game::BombSight>();  // lays each bomb on a monster of the road
   return g;
 }
 

@@ -559,8 +559,9 @@ void BuildSkillPoints(zd::Scene& scene, zd::GameObject* sceneGrp, game::UIContro
     const char* name;
     zd::Vec3 position;
   };
-  // The robot stands on the right of the road before the wall; the plane flies up the
-  // road from the wall towards the monsters' entry.
+  // The robot stands at the right edge of the road just past the wall, where its missiles
+  // reach the monsters' entry; the plane flies up the road from behind the wall towards
+  // the entry, so its bombing starts over the monsters nearest the wall.
   const Point points[] = {
       {"posStartRobot", kRobotStart}, {"PosStartPlane", kPlaneStart}, {"PosEndPlane", kPlaneEnd}};
   for (const Point& p : points) {

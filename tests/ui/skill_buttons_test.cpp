@@ -138,6 +138,8 @@ TEST_F(SkillButtonsTest, RobotAndPlaneArriveAtTheirPointsAndGiveTheirButtonsBack
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     LoadFight();
+    // Waves still to come: the level goes on whatever the robot and the plane kill.
+    session().listEnemys.push_back({false, 0, 100});
     InstallAds();
     Click(c.button);
     EXPECT_EQ(VideosShown(), 0u);
