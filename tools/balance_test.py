@@ -175,5 +175,17 @@ class Targets(unittest.TestCase):
         self.assertFalse(t["Strategy near"]["met"])
 
 
+class Curve(unittest.TestCase):
+    def test_levels_after_the_last_counted_one_are_drawn_without_bonus_fights(self):
+        recs = fights((1, True, 20), (2, False, 30), (2, True, 40), (2, True, 50, True),
+                      (3, True, 60))
+        runs = [(recs, balance.seed_figures(recs, last_level=1))]
+        self.assertEqual(balance.level_columns(runs, "fights", 3), {1: [1], 2: [2], 3: [1]})
+        self.assertEqual(balance.level_columns(runs, "seconds", 2),
+                         {1: [20], 2: [30, 40, 50]})
+        rows = balance.curve_table(runs, 1, 3)
+        self.assertEqual(rows, ["| 1 to 3 | 1.33 | 40.0 s | 60.0 s | 1 of 1 |"])
+
+
 if __name__ == "__main__":
     unittest.main()

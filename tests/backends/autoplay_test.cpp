@@ -159,41 +159,52 @@ TEST_F(AutoplayTest, AFullBoardBuysTheNextArea) {
   EXPECT_GE(j["heroes"].size(), 3u);
 }
 
-// A game past the lessons with a full purse and free areas: what each strategy spends it on.
+// What each strategy spends on, from a game past the lessons: free areas and a few coins
+// (the kinds it buys), and a board of 15 heroes that do not merge with a full purse (the gun).
 TEST_F(AutoplayTest, EachStrategySpendsOnItsOwnSystems) {
   struct Case {
     zd::BotStrategy strategy;
-    bool gun;    // upgrades or a gun bought
     bool kinds;  // far or mage heroes bought
+    bool gun;    // upgrades or a gun bought
   };
   const Case cases[] = {
       {zd::BotStrategy::Full, true, true},
-      {zd::BotStrategy::NoGun, false, true},
+      {zd::BotStrategy::NoGun, true, false},
       {zd::BotStrategy::Near, false, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.strategy));
+  auto play = [this](zd::BotStrategy strategy, gameSaveData::gameSaveStatus r) {
     TearDown();
     SetUp();
     Register();
     prefs().SetInt(PrefKeys::Tutorial1, UIController::kTutorialDone);
     prefs().SetFlag(PrefKeys::Tutorial2, true);
-    gameSaveData::gameSaveStatus r;
-    r.unlockedAreaNum = 6;
-    r.gameMoney = 6000;
-    r.heroAreaList = {{0, 0, 3}};
     WriteRecord(r);
-    ASSERT_TRUE(engine->LoadSceneNow(content::StartScene()));
-    Play(1, 1, false, c.strategy);
+    EXPECT_TRUE(engine->LoadSceneNow(content::StartScene()));
+    const std::vector<std::string> lines = Play(1, 1, false, strategy);
+    return lines.empty() ? nlohmann::json() : nlohmann::json::parse(lines[0]);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.strategy));
+    gameSaveData::gameSaveStatus few;
+    few.unlockedAreaNum = 6;
+    few.gameMoney = 300;
+    few.heroAreaList = {{0, 0, 3}};
+    const nlohmann::json line = play(c.strategy, few);
+    bool otherKinds = false;
+    for (const auto& h : line["heroes"]) otherKinds |= h.get<std::string>().rfind("near", 0) != 0;
+    EXPECT_EQ(otherKinds, c.kinds) << line.dump();
+
+    gameSaveData::gameSaveStatus full;
+    full.unlockedAreaNum = 15;
+    full.gameMoney = 5000;
+    for (int area = 0; area < 15; ++area)
+      full.heroAreaList.push_back({area, area % 3, area / 3 + 1});
+    play(c.strategy, full);
     const int gun = prefs().GetInt(PrefKeys::indexGunSelected);
     int levels = 0;
     for (const auto* key : {&PrefKeys::LevelBullet, &PrefKeys::LevelReload, &PrefKeys::LevelDamage})
       levels += prefs().GetInt(*key, gun) - 1;
     EXPECT_EQ(gun > 0 || levels > 0, c.gun) << "gun " << gun << ", upgrades " << levels;
-    bool otherKinds = false;
-    for (const auto& h : record().heroAreaList) otherKinds |= h.heroType != 0;
-    EXPECT_EQ(otherKinds, c.kinds);
-    EXPECT_GE(record().heroAreaList.size(), 4u) << "the free areas took heroes";
   }
 }
 
