@@ -23,10 +23,12 @@ namespace {
 // headless, but there is no picture.
 constexpr int kNoScreenshot = 3;
 
-// Game time a --fight run may take before it gives up (the splash, the menu and the fight).
+// Game time a --fight run may take before it gives up (the splash, the menu, the fight and
+// the result panel).
 constexpr int64_t kFightFrameLimit = 60 * 60 * 20;
 
-// Plays one fight of the saved level; exit code 1 when no result came within the limit.
+// Plays one fight of the saved level through its result panel; exit code 1 when the level
+// was not left within the limit.
 int RunFight(zd::Engine& engine, zd::AppOptions o, std::optional<zd::Script> script) {
   content::FightRun fight;
   if (!o.frames) o.frames = kFightFrameLimit;
@@ -34,8 +36,10 @@ int RunFight(zd::Engine& engine, zd::AppOptions o, std::optional<zd::Script> scr
   hooks.afterFrame = [&] { fight.AfterFrame(engine); };
   zd::HeadlessResult r = zd::RunHeadless(engine, o, std::move(script), std::cout, std::cerr, hooks);
   std::cout << fight.ResultLine() << "\n";
-  if (!fight.decided()) {
-    std::cerr << "zandrove: the fight was not decided within " << *o.frames << " frames\n";
+  if (!fight.finished()) {
+    std::cerr << "zandrove: the fight was not "
+              << (fight.decided() ? "taken through its result panel" : "decided") << " within "
+              << *o.frames << " frames\n";
     return r.exitCode ? r.exitCode : 1;
   }
   return r.exitCode;

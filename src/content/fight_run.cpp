@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "meta/win_lose_control.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -17,10 +18,22 @@ zd::Button* ActiveButton(zd::Engine& engine, const char* name) {
   return go ? go->GetComponent<zd::Button>() : nullptr;
 }
 
+zd::GameObject* Shown(zd::Engine& engine, const char* name) {
+  zd::GameObject* go = engine.scene.FindByName(name);
+  return go && go->activeInHierarchy() ? go : nullptr;
+}
+
+// Clicks the button of that name on a panel (each panel has its own of some names).
+bool ClickIn(zd::GameObject& panel, const char* name) {
+  for (zd::Button* b : panel.GetComponentsInChildren<zd::Button>())
+    if (b->gameObject().name == name && b->Click()) return true;
+  return false;
+}
+
 }  // namespace
 
 void FightRun::AfterFrame(zd::Engine& engine) {
-  if (decided_) return;
+  if (finished_) return;
   game::idleHeroGameManager* session = game::idleHeroGameManager::Instance.Get();
   if (!session || !session->record()) return;
   if (!started_) {
@@ -32,17 +45,48 @@ void FightRun::AfterFrame(zd::Engine& engine) {
     startTime_ = engine.time.time;
     return;
   }
-  seconds_ = engine.time.time - startTime_;
-  if (!autoAsked_ && !session->isAutoSungMay) {
-    // The auto-fire switch shows with the fight display.
-    if (zd::Button* autoFire = ActiveButton(engine, "Auto_Btn"); autoFire && autoFire->Click())
-      autoAsked_ = true;
-  }
-  if (session->isWaitingForResult) {
+  if (!decided_) {
+    seconds_ = engine.time.time - startTime_;
+    if (!autoAsked_ && !session->isAutoSungMay) {
+      // The auto-fire switch shows with the fight display.
+      if (zd::Button* autoFire = ActiveButton(engine, "Auto_Btn"); autoFire && autoFire->Click())
+        autoAsked_ = true;
+    }
+    if (!session->isWaitingForResult) return;
     decided_ = true;
     won_ = session->currLevelSucceed;
+    return;
+  }
+  if (!continued_) {
+    TakeResultPanel(engine);
+    return;
+  }
+  // Continuing saves and loads the scene again: the next level's session is the sign.
+  if (session != leftSession_.Get()) {
+    finished_ = true;
     engine.RequestQuit();
   }
+}
+
+void FightRun::TakeResultPanel(zd::Engine& engine) {
+  // Skipping the bonus offer brings up the win panel.
+  if (zd::GameObject* offer = Shown(engine, "BonusLevelPanel")) {
+    ClickIn(*offer, "Skip_Btn");
+    return;
+  }
+  game::WinLoseControl* panel = game::WinLoseControl::instance.Get();
+  if (!panel || !panel->gameObject().activeInHierarchy() || !panel->credited()) return;
+  if (coins_ < 0)
+    if (game::idleHeroGameManager* s = game::idleHeroGameManager::Instance.Get(); s && s->record())
+      coins_ = s->record()->gameMoney;
+  // A gun offered with the win stands over the panel: declined.
+  if (zd::GameObject* gun = Shown(engine, "UnlockGunPanel")) {
+    ClickIn(*gun, "NoThanks_Btn");
+    return;
+  }
+  if (!ClickIn(panel->gameObject(), "Replay_Btn")) return;
+  continued_ = true;
+  leftSession_ = game::idleHeroGameManager::Instance;
 }
 
 std::string FightRun::ResultLine() const {
@@ -51,6 +95,7 @@ std::string FightRun::ResultLine() const {
   j["won"] = won_;
   // Milliseconds are enough and keep the line short.
   j["fight_seconds"] = std::round(seconds_ * 1000.0) / 1000.0;
+  j["coins"] = coins_;
   return j.dump();
 }
 

@@ -32,6 +32,11 @@ constexpr int kBoardColumns = 5;
 constexpr zd::Color kOutline = zd::Color::White();  // tinted black or grey by the session
 constexpr zd::Color kAreaBg{0.93f, 0.88f, 0.72f};
 constexpr zd::Color kLock{0.95f, 0.78f, 0.2f};
+// The bonus level's camera never moves: from higher up and further back than the menu's it
+// shows the board for the link and the road up to the boss's entry, where the linked hero
+// fights it, until the result.
+constexpr zd::Vec3 kBonusCameraPosition{0, 17, -14.5f};
+constexpr zd::Vec3 kBonusCameraEuler{48, 0, 0};
 
 zd::GameObject* Child(zd::Scene& scene, zd::GameObject* parent, const std::string& name,
                       zd::Vec3 localPosition = {}) {
@@ -189,8 +194,8 @@ void BuildGameScene(zd::Scene& scene, const SceneTuning& t, const MetaTuning& me
 
   zd::GameObject* cam = scene.CreateObject("Main Camera");
   cam->tag = "MainCamera";
-  cam->transform.localPosition = t.camera.menuPosition;
-  cam->transform.SetLocalEulerAngles(t.camera.menuEuler);
+  cam->transform.localPosition = isBonus ? kBonusCameraPosition : t.camera.menuPosition;
+  cam->transform.SetLocalEulerAngles(isBonus ? kBonusCameraEuler : t.camera.menuEuler);
   auto* camera = cam->AddComponent<zd::Camera>();
   camera->fieldOfView = t.camera.fieldOfView;
   cam->AddComponent<game::CameraWidthFit>();

@@ -18,7 +18,7 @@
 #include "ui/alert_panel.h"
 #include "ui/button_press.h"
 #include "ui/canvas_fit.h"
-#include "ui/scratch_overlay.h"
+#include "ui/hide_after.h"
 #include "ui/ui_controller.h"
 
 namespace content {
@@ -366,6 +366,8 @@ void BuildFightDisplay(zd::Scene& scene, zd::Transform* canvas, game::UIControll
   bossPop->duration = 0.3f;
   bossPop->loops = 4;
   bossPop->loopType = zd::LoopType::Yoyo;
+  // Told for a moment, then out of the way of the boss it names.
+  boss->AddComponent<game::HideAfter>()->showTime = kBossBannerTime;
   boss->SetActive(false);
 
   BuildSkillButtons(scene, f, ui);
@@ -493,7 +495,7 @@ void BuildScratch(zd::Scene& scene, zd::Transform* canvas, game::UIController& u
     AddImage(*claw, kScratch)->raycastTarget = false;
     claw->transform.SetLocalEulerAngles({0, 0, 20});
   }
-  scratch->AddComponent<game::ScratchOverlay>();
+  scratch->AddComponent<game::HideAfter>();  // its half-second look
   scratch->SetActive(false);
   ui.scratchEffect = scratch;
 }
@@ -559,9 +561,10 @@ void BuildSkillPoints(zd::Scene& scene, zd::GameObject* sceneGrp, game::UIContro
     const char* name;
     zd::Vec3 position;
   };
-  // The robot stands at the right edge of the road just past the wall, where its missiles
-  // reach the monsters' entry; the plane flies up the road from behind the wall towards
-  // the entry, so its bombing starts over the monsters nearest the wall.
+  // The robot stands at the left edge of the road just past the wall (clear of the skill
+  // buttons on the right), where its missiles reach the monsters' entry; the plane flies
+  // up the road from behind the wall towards the entry, so its bombing starts over the
+  // monsters nearest the wall.
   const Point points[] = {
       {"posStartRobot", kRobotStart}, {"PosStartPlane", kPlaneStart}, {"PosEndPlane", kPlaneEnd}};
   for (const Point& p : points) {

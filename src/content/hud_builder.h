@@ -22,9 +22,11 @@ class idleHeroGameManager;
 namespace content {
 
 // Where the skills arrive, in the world (under the scene group).
-inline constexpr zd::Vec3 kRobotStart{5.4f, 0, 7.0f};
+inline constexpr zd::Vec3 kRobotStart{-5.4f, 0, 7.0f};
 inline constexpr zd::Vec3 kPlaneStart{0, 2, 2};
 inline constexpr zd::Vec3 kPlaneEnd{0, 0, 28};
+// Seconds the boss banner shows when a boss arrives.
+inline constexpr float kBossBannerTime = 2;
 
 game::UIController* BuildHud(zd::Scene& scene, zd::Handle<game::idleHeroGameManager> session);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "backends/null/headless_loop.h"
+#include "content/scene_tuning.h"
 #include "platform/engine.h"
 
 namespace zd {
@@ -280,6 +281,8 @@ TEST(Binary, FightPlaysOneLevelAndPrintsItsResult) {
   EXPECT_EQ(line["level"], 1);
   EXPECT_EQ(line["won"], true);
   EXPECT_GT(line["fight_seconds"].get<double>(), 1.0);
+  EXPECT_EQ(line["coins"].get<int64_t>(),
+            150 + content::SceneTuning::FromJson(content::LoadTuningJson("")).economy.baseCoinNum);
 
   // The quit path saved the record; empty its board and fight again.
   const fs::path save = data / "idleheroKorvathMergeZandroveGameDataFile202011.json";
@@ -295,6 +298,42 @@ TEST(Binary, FightPlaysOneLevelAndPrintsItsResult) {
   line = nlohmann::json::parse(lost.out);
   EXPECT_EQ(line["level"], 10);
   EXPECT_EQ(line["won"], false);
+}
+
+// Five --fight runs in a row over one data folder, each through its result panel: every
+// line's coins are the last ones plus the level's reward as the ledger gives it (all of it
+// for a win, half for a loss), the save file holds them, a win advances the level for the
+// next run, and each result is logged as its level's event.
+TEST(Binary, FiveFightsInARowCreditEachResultAndGoOnToTheNextLevel) {
+  TempFolder dir;
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  Write(data / "remote_config.json", "{}");  // the level events need a fetched configuration
+  const fs::path save = data / "idleheroKorvathMergeZandroveGameDataFile202011.json";
+  const int64_t base =
+      content::SceneTuning::FromJson(content::LoadTuningJson("")).economy.baseCoinNum;
+  int64_t coins = 150;  // a new game's
+  int32_t level = 1;
+  for (int run = 1; run <= 5; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    RunResult r =
+        RunBinary(dir, "--fight --clock '2024-05-06 07:08:09' --data-dir " + Quoted(data));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    nlohmann::json line = nlohmann::json::parse(r.out);
+    ASSERT_EQ(line["level"], level);
+    const bool won = line["won"].get<bool>();
+    const int64_t reward = base + 20 * level - 20;
+    coins += won ? reward : reward / 2;
+    EXPECT_EQ(line["coins"].get<int64_t>(), coins);
+    nlohmann::json file = nlohmann::json::parse(ReadAll(save));
+    const nlohmann::json& record = file["idleheroKorvathMergeZandroveGameData2020"]["gameData"];
+    EXPECT_EQ(record["gameMoney"].get<int64_t>(), coins);
+    const std::string event = won ? "\"level_win_" + std::to_string(level + 1) + "\""
+                                  : "\"level_lose_" + std::to_string(level) + "\"";
+    EXPECT_NE(ReadAll(data / "analytics.jsonl").find(event), std::string::npos) << event;
+    if (won) ++level;
+    EXPECT_EQ(record["gameLevel"].get<int32_t>(), level);
+  }
 }
 
 // A played level shows in the analytics file only once a remote configuration was fetched;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "combat/idle_hunt_monster_controller.h"
+#include "content/hud_builder.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/model.h"
@@ -261,6 +262,31 @@ TEST_F(SessionTest, ABossSpawnsBiggerWithItsCrownAndHealthTimesTheLevel) {
   EXPECT_TRUE(boss->boosCrown->activeSelf());
   EXPECT_FLOAT_EQ(boss->transform().localScale.x, 2.2f);
   EXPECT_TRUE(UiChild(ui().gamestateGrp, "bossInfor")->activeSelf());
+}
+
+// The banner tells of each boss for two seconds of the fight, then leaves the road in sight;
+// a banner raised while the menu is up counts its time from the fight's start.
+TEST_F(SessionTest, TheBossBannerShowsForTwoSecondsAtEachBoss) {
+  auto r = gameSaveData::gameSaveStatus{};
+  r.gameLevel = 10;
+  WriteRecord(r);
+  Load();
+  zd::GameObject* banner = UiChild(ui().gamestateGrp, "bossInfor");
+  ASSERT_NE(banner, nullptr);
+  session().CreateMonsterNew(0, 0, true, false);
+  Run(3);
+  EXPECT_TRUE(banner->activeSelf()) << "hidden before it was seen";
+  StartFight();
+  session().countEnemyReal = static_cast<int32_t>(session().listEnemys.size());  // the test's
+  for (int boss = 0; boss < 2; ++boss) {
+    SCOPED_TRACE(boss);
+    if (boss > 0) session().CreateMonsterNew(1, 0, true, false);
+    EXPECT_TRUE(banner->activeInHierarchy());
+    Run(content::kBossBannerTime - 0.2);
+    EXPECT_TRUE(banner->activeInHierarchy());
+    Run(0.3);
+    EXPECT_FALSE(banner->activeSelf());
+  }
 }
 
 TEST_F(SessionTest, TheProgressBarReachesItsEndWithTheLastMonsterWhenTheSceneCountsNone) {

@@ -10,8 +10,9 @@ namespace zd {
 std::string UsageText() {
   return "usage: zandrove [options]\n"
          "  --headless            run without a window (fixed 1/60 s frames)\n"
-         "  --fight               play one fight of the saved level headless, print its result\n"
-         "                        as one JSON line and quit\n"
+         "  --fight               play one fight of the saved level headless, go on from its\n"
+         "                        result panel (bonus offer skipped) and print the result as\n"
+         "                        one JSON line with the coins after it, then quit\n"
          "  --autoplay N          let the bot play N fights headless, one JSON line a fight\n"
          "  --videos              the bot may watch rewarded videos\n"
          "  --strategy S          how the bot plays: full (default), near or no-gun\n"
