@@ -22,12 +22,21 @@ struct OptionCase {
   const char* error;  // empty: parses
   int fights;
   bool videos;
+  zd::BotStrategy strategy = zd::BotStrategy::Full;
 };
 
-TEST(AutoplayOptions, ParseTheNumberOfFightsAndTheVideoSwitch) {
+TEST(AutoplayOptions, ParseTheNumberOfFightsTheVideoSwitchAndTheStrategy) {
   const OptionCase cases[] = {
       {{"--autoplay", "10"}, "", 10, false},
       {{"--autoplay", "3", "--videos"}, "", 3, true},
+      {{"--autoplay", "3", "--strategy", "near"}, "", 3, false, zd::BotStrategy::Near},
+      {{"--strategy", "no-gun", "--autoplay", "2"}, "", 2, false, zd::BotStrategy::NoGun},
+      {{"--autoplay", "2", "--strategy", "full"}, "", 2, false, zd::BotStrategy::Full},
+      {{"--autoplay", "2", "--strategy", "gun"},
+       "--strategy takes full, near or no-gun, not \"gun\"",
+       0,
+       false},
+      {{"--autoplay", "2", "--strategy"}, "--strategy needs a value", 0, false},
       {{"--autoplay", "0"},
        "--autoplay takes a number of fights, 1 to 1000000, not \"0\"",
        0,
@@ -49,6 +58,7 @@ TEST(AutoplayOptions, ParseTheNumberOfFightsAndTheVideoSwitch) {
     if (*c.error) continue;
     EXPECT_EQ(r.options.autoplay, c.fights);
     EXPECT_EQ(r.options.videos, c.videos);
+    EXPECT_EQ(r.options.strategy, c.strategy);
     EXPECT_TRUE(r.options.headless) << "the bot plays headless";
   }
 }
@@ -56,7 +66,8 @@ TEST(AutoplayOptions, ParseTheNumberOfFightsAndTheVideoSwitch) {
 class AutoplayTest : public GameSceneTest {
  protected:
   // Plays `fights` fights from the first scene; returns the printed lines.
-  std::vector<std::string> Play(int fights, uint64_t seed = 1, bool load = true) {
+  std::vector<std::string> Play(int fights, uint64_t seed = 1, bool load = true,
+                                zd::BotStrategy strategy = zd::BotStrategy::Full) {
     if (load) {
       engine->random.Seed(seed);
       Register();
@@ -65,6 +76,7 @@ class AutoplayTest : public GameSceneTest {
     zd::AppOptions o;
     o.headless = true;
     o.autoplay = fights;
+    o.strategy = strategy;
     std::ostringstream out, err;
     zd::AutoplayResult r = zd::RunAutoplay(*engine, o, out, err);
     EXPECT_EQ(r.exitCode, 0) << err.str();
@@ -145,6 +157,55 @@ TEST_F(AutoplayTest, AFullBoardBuysTheNextArea) {
   auto j = nlohmann::json::parse(lines[0]);
   // The new area took a bought hero.
   EXPECT_GE(j["heroes"].size(), 3u);
+}
+
+// What each strategy spends on, from a game past the lessons: free areas and a few coins
+// (the kinds it buys), and a board of 15 heroes that do not merge with a full purse (the gun).
+TEST_F(AutoplayTest, EachStrategySpendsOnItsOwnSystems) {
+  struct Case {
+    zd::BotStrategy strategy;
+    bool kinds;  // far or mage heroes bought
+    bool gun;    // upgrades or a gun bought
+  };
+  const Case cases[] = {
+      {zd::BotStrategy::Full, true, true},
+      {zd::BotStrategy::NoGun, true, false},
+      {zd::BotStrategy::Near, false, false},
+  };
+  auto play = [this](zd::BotStrategy strategy, gameSaveData::gameSaveStatus r) {
+    TearDown();
+    SetUp();
+    Register();
+    prefs().SetInt(PrefKeys::Tutorial1, UIController::kTutorialDone);
+    prefs().SetFlag(PrefKeys::Tutorial2, true);
+    WriteRecord(r);
+    EXPECT_TRUE(engine->LoadSceneNow(content::StartScene()));
+    const std::vector<std::string> lines = Play(1, 1, false, strategy);
+    return lines.empty() ? nlohmann::json() : nlohmann::json::parse(lines[0]);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.strategy));
+    gameSaveData::gameSaveStatus few;
+    few.unlockedAreaNum = 6;
+    few.gameMoney = 300;
+    few.heroAreaList = {{0, 0, 3}};
+    const nlohmann::json line = play(c.strategy, few);
+    bool otherKinds = false;
+    for (const auto& h : line["heroes"]) otherKinds |= h.get<std::string>().rfind("near", 0) != 0;
+    EXPECT_EQ(otherKinds, c.kinds) << line.dump();
+
+    gameSaveData::gameSaveStatus full;
+    full.unlockedAreaNum = 15;
+    full.gameMoney = 5000;
+    for (int area = 0; area < 15; ++area)
+      full.heroAreaList.push_back({area, area % 3, area / 3 + 1});
+    play(c.strategy, full);
+    const int gun = prefs().GetInt(PrefKeys::indexGunSelected);
+    int levels = 0;
+    for (const auto* key : {&PrefKeys::LevelBullet, &PrefKeys::LevelReload, &PrefKeys::LevelDamage})
+      levels += prefs().GetInt(*key, gun) - 1;
+    EXPECT_EQ(gun > 0 || levels > 0, c.gun) << "gun " << gun << ", upgrades " << levels;
+  }
 }
 
 }  // namespace

@@ -269,7 +269,7 @@ TEST(Binary, PrintWritesOneJsonLine) {
 }
 
 // A fight of level 1 from a fresh data folder is won by the starting hero with the gun on
-// auto fire; with every hero taken out of the record the monsters of level 2 (too many for
+// auto fire; with every hero taken out of the record the bosses of level 10 (too strong for
 // the gun alone) reach the barrier.
 TEST(Binary, FightPlaysOneLevelAndPrintsItsResult) {
   TempFolder dir;
@@ -290,13 +290,13 @@ TEST(Binary, FightPlaysOneLevelAndPrintsItsResult) {
   nlohmann::json& record = file["idleheroKorvathMergeZandroveGameData2020"]["gameData"];
   ASSERT_EQ(record["heroAreaList"].size(), 1u);
   record["heroAreaList"] = nlohmann::json::array();
-  record["gameLevel"] = 2;
+  record["gameLevel"] = 10;
   Write(save, file.dump());
   RunResult lost =
       RunBinary(dir, "--fight --clock '2024-05-06 07:08:09' --data-dir " + Quoted(data));
   ASSERT_EQ(lost.exitCode, 0) << lost.err;
   line = nlohmann::json::parse(lost.out);
-  EXPECT_EQ(line["level"], 2);
+  EXPECT_EQ(line["level"], 10);
   EXPECT_EQ(line["won"], false);
 }
 

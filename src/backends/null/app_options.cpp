@@ -15,6 +15,7 @@ std::string UsageText() {
          "                        one JSON line with the coins after it, then quit\n"
          "  --autoplay N          let the bot play N fights headless, one JSON line a fight\n"
          "  --videos              the bot may watch rewarded videos\n"
+         "  --strategy S          how the bot plays: full (default), near or no-gun\n"
          "  --data-dir DIR        folder of the save file and preferences\n"
          "  --scene NAME          open this scene instead of the usual first one\n"
          "  --seed N              seed of the random source (default 1)\n"
@@ -74,6 +75,16 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--videos") {
       o.videos = true;
+    } else if (a == "--strategy") {
+      if (!value(v)) return r;
+      if (v == "full")
+        o.strategy = BotStrategy::Full;
+      else if (v == "near")
+        o.strategy = BotStrategy::Near;
+      else if (v == "no-gun")
+        o.strategy = BotStrategy::NoGun;
+      else
+        return r.error = "--strategy takes full, near or no-gun, not \"" + v + "\"", r;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--help" || a == "-h") {

@@ -8,6 +8,10 @@
 
 namespace zd {
 
+// How the bot spends: every system, near heroes only (the first bot), or every system but the
+// gun shop.
+enum class BotStrategy { Full, Near, NoGun };
+
 struct AppOptions {
   bool headless = false;
   // One fight of the saved level, then quit (implies --headless).
@@ -16,6 +20,7 @@ struct AppOptions {
   int autoplay = 0;
   // The bot may watch rewarded videos.
   bool videos = false;
+  BotStrategy strategy = BotStrategy::Full;
   bool help = false;
   std::string dataDir;  // empty: the user's data folder
   uint64_t seed = 1;

@@ -43,6 +43,18 @@ constexpr int kPanelWaitFrames = 300;
 constexpr int kSkillGapFrames = 180;
 // A monster this close to the wall (share of the screen height) calls for a skill.
 constexpr float kCloseShare = 0.18f;
+// The board a thoughtful player keeps: near heroes hold the road, far and mage heroes shoot
+// the nearest monster from their areas. Shares of the board's strength by kind.
+constexpr double kKindShare[] = {0.5, 0.25, 0.25};
+// Hero kinds in the names of hero objects, by kind.
+constexpr const char* kKindNames[] = {"PlayerNear", "PlayerFar", "PlayerPhep"};
+// Gun upgrades, the first wins a tie of prices: damage hits every shot.
+constexpr const char* kUpgrades[] = {"Damage", "Bullet", "Reload"};
+constexpr int kGuns = 8;
+// The share of the coins spent that a player who plays every system gives the gun.
+constexpr double kGunShare = 1.0 / 3.0;
+// Every gun upgrade costs at least this much.
+constexpr int64_t kFirstUpgradePrice = 300;
 // Game time a run may take per fight before it gives up.
 constexpr int64_t kFramesPerFight = 60 * 60 * 20;
 
@@ -68,6 +80,37 @@ std::string ShortName(const std::string& name) {
   return s;
 }
 
+// The first object of that name at or below g, inactive ones included.
+GameObject* Below(GameObject& g, const std::string& name) {
+  if (g.name == name) return &g;
+  for (Transform* c : g.transform.children())
+    if (GameObject* found = Below(c->gameObject(), name)) return found;
+  return nullptr;
+}
+
+// "Level 7" -> 7; 0 when it does not read.
+int LevelIn(const GameObject* text) {
+  const int64_t n = NumberIn(TextOf(text));
+  return n > 0 ? static_cast<int>(n) : 0;
+}
+
+int KindOf(const std::string& heroName) {
+  for (int k = 2; k >= 0; --k)
+    if (heroName.rfind(kKindNames[k], 0) == 0) return k;
+  return 0;
+}
+
+int HeroLevelOf(const std::string& heroName) {
+  const int64_t n = NumberIn(heroName);
+  return n > 0 ? static_cast<int>(n) : 1;
+}
+
+// The gold frame marks the gun in use.
+bool FrameLit(GameObject* tile) {
+  const Image* look = tile ? tile->GetComponent<Image>() : nullptr;
+  return look && look->color.r > 0.8f && look->color.g > 0.5f && look->color.b < 0.4f;
+}
+
 }  // namespace
 
 std::string Autoplay::Board::Signature() const {
@@ -79,14 +122,30 @@ std::string Autoplay::Board::Signature() const {
 Autoplay::Autoplay(AutoplayOptions options, std::ostream& out) : options_(options), out_(out) {}
 
 bool Autoplay::Start(Engine& engine, ScriptCommand command) {
-  command.line = 1;
+  std::vector<ScriptCommand> one;
+  one.push_back(std::move(command));
+  return StartScript(engine, std::move(one));
+}
+
+bool Autoplay::StartScript(Engine& engine, std::vector<ScriptCommand> commands) {
   // What the bot does, for reading a run back.
-  std::string what = command.op == ScriptCommand::Op::Tap     ? "tap"
-                     : command.op == ScriptCommand::Op::Click ? "click"
-                                                              : "drag";
-  for (const std::string& w : command.words) what += " " + w;
+  std::string what;
+  int line = 0;
+  for (ScriptCommand& command : commands) {
+    command.line = ++line;
+    using Op = ScriptCommand::Op;
+    what += what.empty() ? "" : "; ";
+    what += command.op == Op::Tap       ? "tap"
+            : command.op == Op::Click   ? "click"
+            : command.op == Op::Press   ? "press"
+            : command.op == Op::Move    ? "move"
+            : command.op == Op::Release ? "release"
+            : command.op == Op::Frames  ? "frames"
+                                        : "drag";
+    for (const std::string& w : command.words) what += " " + w;
+  }
   Log::Info("autoplay: " + what);
-  Script script{"autoplay", {std::move(command)}};
+  Script script{"autoplay", std::move(commands)};
   action_.emplace(std::move(script), sink_);
   pause_ = kLookFrames;
   ++menuActions_;
@@ -181,7 +240,10 @@ bool Autoplay::HandlePanels(Engine& engine) {
     if (n == "BuyArea_Panel") {
       GameObject* coin = named("BuyAreaByCoin_Btn");
       const int64_t price = coin ? NumberIn(TextOf(Child(coin, "Price_Txt"))) : -1;
-      if (coin && price >= 0 && price <= Coins(engine)) return Click(engine, *coin);
+      if (coin && price >= 0 && price <= Coins(engine)) {
+        spentHeroes_ += price;
+        return Click(engine, *coin);
+      }
       if (GameObject* video = named("BuyAreaVideo_Btn");
           video && options_.videos && !videosTried_.count(n))
         return WatchVideo(engine, n, *video);
@@ -189,10 +251,17 @@ bool Autoplay::HandlePanels(Engine& engine) {
       if (GameObject* close = named("Close_Btn")) return Click(engine, *close);
       return true;
     }
-    // The bonus level (free or by video) leaves the won level unrewarded and to be played
-    // again, so the bot takes the win panel's way on.
-    if (n == "BonusLevelPanel")
+    if (n == "UpgradePanel" && gun()) return HandleShop(engine, *panel);
+    // The first bonus level is free; the first bot skipped it, as later ones need a video.
+    if (n == "BonusLevelPanel") {
+      // Its two play buttons share a place; the panel shows one once it is up.
+      if (named("PlayFree_Btn") && named("PlayVideo_Btn")) return true;
+      if (GameObject* free = named("PlayFree_Btn"); free && full() && !IsVideo(*free)) {
+        bonusPending_ = true;
+        return Click(engine, *free);
+      }
       if (GameObject* skip = named("Skip_Btn")) return Click(engine, *skip);
+    }
     // With videos the result's reward is taken the video way.
     if (options_.videos && result && !videosTried_.count(n))
       for (GameObject* b : buttons)
@@ -240,20 +309,9 @@ bool Autoplay::HandleFight(Engine& engine) {
       return Click(engine, *autoFire);
     }
   }
-  // Skills when a monster comes close to the wall.
-  GameObject* wall = Visible(engine, "wallBrick");
-  auto wallAt = wall ? ScriptRunner::ScreenPointOf(*wall, false) : std::nullopt;
-  if (!wallAt) return true;
-  const float close = kCloseShare * static_cast<float>(engine.screen.height);
-  bool near = false;
-  for (GameObject* m : engine.scene.FindGameObjectsWithTag("animals")) {
-    auto at = ScriptRunner::ScreenPointOf(*m, false);
-    if (at && std::fabs(at->y - wallAt->y) < close) {
-      near = true;
-      break;
-    }
-  }
-  if (!near || engine.time.frameCount < nextSkillFrame_) return true;
+  if (!SkillCalled(engine, Visible(engine, "wallBrick")) ||
+      engine.time.frameCount < nextSkillFrame_)
+    return true;
   const char* const kSkills[] = {"BtnSkillDongBang", "Skill1Button", "Skill2Button"};
   for (int i = 0; i < 3; ++i) {
     GameObject* skill = Visible(engine, kSkills[i]);
@@ -268,6 +326,111 @@ bool Autoplay::HandleFight(Engine& engine) {
     }
   }
   return true;
+}
+
+bool Autoplay::SkillCalled(Engine& engine, GameObject* wall) const {
+  // A monster close to the wall calls for a skill; with every system played, so does a boss
+  // on the road (its crown shows).
+  auto wallAt = wall ? ScriptRunner::ScreenPointOf(*wall, false) : std::nullopt;
+  if (!wallAt) return false;
+  const float close = kCloseShare * static_cast<float>(engine.screen.height);
+  for (GameObject* m : engine.scene.FindGameObjectsWithTag("animals")) {
+    if (!Shown(m)) continue;
+    if (full() && Shown(Child(m, "boosCrown"))) return true;
+    auto at = ScriptRunner::ScreenPointOf(*m, false);
+    if (at && std::fabs(at->y - wallAt->y) < close) return true;
+  }
+  return false;
+}
+
+int Autoplay::WantedKind(const Board& board) const {
+  // Strength of a kind: its heroes in level-1 heroes merged into them.
+  double power[3] = {0, 0, 0};
+  double total = 0;
+  for (const Hero& h : board.heroes) {
+    const double p = std::ldexp(1.0, HeroLevelOf(h.name) - 1);
+    power[KindOf(h.name)] += p;
+    total += p;
+  }
+  int best = 0;
+  double bestGap = -1e300;
+  for (int k = 0; k < 3; ++k) {
+    const double gap = kKindShare[k] * (total + 1) - power[k];
+    if (gap > bestGap + 1e-9) best = k, bestGap = gap;
+  }
+  return best;
+}
+
+bool Autoplay::OpenShop(Engine& engine) {
+  GameObject* shop = Visible(engine, "Upgrade_Btn");
+  if (!Usable(shop)) return false;
+  shopDone_ = true;
+  return Click(engine, *shop);
+}
+
+bool Autoplay::HandleShop(Engine& engine, GameObject& panel) {
+  const int64_t coins = Coins(engine);
+  // The gun in use and its damage level.
+  int selected = 0;
+  for (int g = 0; g < kGuns; ++g)
+    if (FrameLit(Below(panel, "Gun" + std::to_string(g)))) selected = g;
+  GameObject* damageRow = Below(panel, "UpgradeDamage");
+  const int damageLevel =
+      std::max(1, LevelIn(damageRow ? Below(*damageRow, "Level_Txt") : nullptr));
+  // A new gun starts at level 1 again: it is worth buying when its first bullet hits harder
+  // than the gun in use does now (gun g hits 2g + 9 + its damage level).
+  for (int g = kGuns - 1; g > selected; --g) {
+    GameObject* tile = Below(panel, "Gun" + std::to_string(g));
+    GameObject* buy = tile ? Below(*tile, "BuyGun_Btn") : nullptr;
+    if (!Usable(buy) || 2 * g + 10 <= 2 * selected + 9 + damageLevel) continue;
+    spentGun_ += NumberIn(TextOf(Below(*buy, "Price_Txt")));
+    return Click(engine, *buy);
+  }
+  // Upgrades, cheapest first: all the purse allows with what heroes left, or while the gun
+  // is below its share when it came first.
+  const bool more =
+      !gunFirst_ || spentGun_ < kGunShare * static_cast<double>(spentGun_ + spentHeroes_);
+  const int64_t limit = more ? coins : 0;
+  GameObject* best = nullptr;
+  int64_t bestPrice = 0, cheapest = 0;
+  for (const char* kind : kUpgrades) {
+    GameObject* button = Below(panel, std::string("Buy") + kind + "_Btn");
+    const int64_t price = button ? NumberIn(TextOf(Below(*button, "Coin_Txt"))) : -1;
+    if (price <= 0) continue;  // MAX LV
+    if (!cheapest || price < cheapest) cheapest = price;
+    if (!Usable(button) || price > limit) continue;
+    if (!best || price < bestPrice) best = button, bestPrice = price;
+  }
+  upgradePrice_ = cheapest;
+  if (best) {
+    spentGun_ += bestPrice;
+    return Click(engine, *best);
+  }
+  std::vector<GameObject*> buttons;
+  UsableButtons(panel, buttons);
+  for (GameObject* b : buttons)
+    if (b->name == "Close_Btn") return Click(engine, *b);
+  return true;
+}
+
+bool Autoplay::LinkBonusHeroes(Engine& engine, const Board& board) {
+  // One stroke from hero to hero links them all into one near hero; the fight then starts.
+  const float w = static_cast<float>(engine.screen.width);
+  const float h = static_cast<float>(engine.screen.height);
+  if (w <= 0 || h <= 0) return false;
+  std::vector<ScriptCommand> stroke;
+  using Op = ScriptCommand::Op;
+  for (const Hero& hero : board.heroes) {
+    GameObject* g = engine.scene.Find(hero.path);
+    auto p = g ? ScriptRunner::ScreenPointOf(*g, false) : std::nullopt;
+    if (!p) continue;
+    const float x = p->x * 1080.0f / w, y = 1920.0f - p->y * 1920.0f / h;
+    stroke.push_back({stroke.empty() ? Op::Press : Op::Move, 0, {x, y}, {}});
+    stroke.push_back({Op::Frames, 0, {3}, {}});
+  }
+  if (stroke.size() < 4) return false;
+  stroke.push_back({Op::Release, 0, {}, {}});
+  return StartScript(engine, std::move(stroke));
 }
 
 bool Autoplay::TakeFreeOffer(Engine& engine) {
@@ -293,6 +456,8 @@ void Autoplay::Record(Engine& engine) {
   nlohmann::ordered_json heroes = nlohmann::ordered_json::array();
   for (const Hero& h : ReadBoard(engine).heroes) heroes.push_back(ShortName(h.name));
   j["heroes"] = heroes;
+  if (bonusFight_) j["bonus"] = true;
+  bonusFight_ = false;
   out_ << j.dump() << "\n";
   out_.flush();
   ++fights_;
@@ -310,6 +475,18 @@ bool Autoplay::HandleMenu(Engine& engine) {
     }
   }
   Board board = ReadBoard(engine);
+  if (bonusPending_) {
+    // The bonus scene: its heroes stand ready; one stroke links them and starts the fight.
+    if (menuFrames_ < kSettleFrames || board.heroes.size() < 2) return true;
+    bonusPending_ = false;
+    if (LinkBonusHeroes(engine, board)) {
+      inFight_ = true;
+      bonusFight_ = true;
+      fightStart_ = engine.time.time;
+      menuActions_ = 0;
+      return true;
+    }
+  }
   const std::string signature = board.Signature();
   if (!mergeName_.empty()) {
     // A drag that left the board as it was: those two do not merge (top level).
@@ -330,11 +507,18 @@ bool Autoplay::HandleMenu(Engine& engine) {
       return Start(engine,
                    {ScriptCommand::Op::DragObject, 1, {kDragSeconds}, {h.path, it->second->path}});
     }
+    const int coins = Coins(engine);
+    const int wanted = full() ? WantedKind(board) : -1;
+    // The gun comes first while it has had less than its share of the coins spent.
+    gunFirst_ = gun() && spentGun_ < kGunShare * static_cast<double>(spentGun_ + spentHeroes_);
+    if (gunFirst_ && !shopDone_ && upgradePrice_ > 0 && upgradePrice_ <= coins && OpenShop(engine))
+      return true;
+    gunFirst_ = false;
     if (board.freeAreas > 0) {
-      const int coins = Coins(engine);
       GameObject* best = nullptr;
       int64_t bestPrice = 0;
       for (int k = 0; k < 3; ++k) {
+        if (wanted >= 0 && k != wanted) continue;
         GameObject* b = Visible(engine, "getHero" + std::to_string(k) + "_Btn");
         if (!Usable(b)) continue;
         GameObject* badge = Child(b, "priceBadge");
@@ -346,6 +530,7 @@ bool Autoplay::HandleMenu(Engine& engine) {
         if (!best || price < bestPrice) best = b, bestPrice = price;
       }
       if (best) {
+        spentHeroes_ += bestPrice;
         Click(engine, *best);
         pause_ = kNewHeroFrames;  // the new hero drops into its area
         return true;
@@ -354,6 +539,10 @@ bool Autoplay::HandleMenu(Engine& engine) {
       if (GameObject* area = engine.scene.Find(board.lockedArea); area && TapObject(engine, *area))
         return true;
     }
+    // What is left goes to the gun (a first look once the purse holds an upgrade's first price).
+    if (gun() && !shopDone_ && coins >= (upgradePrice_ > 0 ? upgradePrice_ : kFirstUpgradePrice) &&
+        OpenShop(engine))
+      return true;
     if (TakeFreeOffer(engine)) return true;
   }
   // The menu settles (a lesson may still open) before the bot goes to fight.
@@ -368,6 +557,7 @@ bool Autoplay::HandleMenu(Engine& engine) {
   offersTried_.clear();
   videosTried_.clear();
   areaDeclined_ = false;
+  shopDone_ = false;
   return Click(engine, *battle);
 }
 
@@ -392,7 +582,7 @@ void Autoplay::BeforeFrame(Engine& engine) {
 AutoplayResult RunAutoplay(Engine& engine, AppOptions options, std::ostream& out,
                            std::ostream& err) {
   AutoplayResult result;
-  Autoplay bot({options.autoplay, options.videos}, out);
+  Autoplay bot({options.autoplay, options.videos, options.strategy}, out);
   if (!options.frames) options.frames = kFramesPerFight * std::max(1, options.autoplay);
   HeadlessHooks hooks;
   hooks.beforeFrame = [&] { bot.BeforeFrame(engine); };

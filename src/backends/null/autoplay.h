@@ -25,6 +25,7 @@ struct AutoplayOptions {
   int fights = 1;
   // Rewarded videos only when the player is willing to watch them.
   bool videos = false;
+  BotStrategy strategy = BotStrategy::Full;
 };
 
 class Autoplay {
@@ -51,8 +52,12 @@ class Autoplay {
     std::string Signature() const;
   };
 
+  bool full() const { return options_.strategy != BotStrategy::Near; }
+  bool gun() const { return options_.strategy == BotStrategy::Full; }
+
   // Each returns true when it started an action.
   bool Start(Engine& engine, ScriptCommand command);
+  bool StartScript(Engine& engine, std::vector<ScriptCommand> commands);
   bool Click(Engine& engine, GameObject& widget);
   bool TapObject(Engine& engine, GameObject& object);
   bool HandleLesson(Engine& engine);
@@ -60,6 +65,12 @@ class Autoplay {
   bool HandleFight(Engine& engine);
   bool HandleMenu(Engine& engine);
   bool TakeFreeOffer(Engine& engine);
+  bool HandleShop(Engine& engine, GameObject& panel);
+  bool OpenShop(Engine& engine);
+  bool LinkBonusHeroes(Engine& engine, const Board& board);
+  bool SkillCalled(Engine& engine, GameObject* wall) const;
+  // The hero kind the board needs most (0 near, 1 far, 2 mage).
+  int WantedKind(const Board& board) const;
   bool WatchVideo(Engine& engine, const std::string& panel, GameObject& button);
   void Record(Engine& engine);
 
@@ -94,6 +105,17 @@ class Autoplay {
   uint64_t nextSkillFrame_ = 0;
   std::string lastClick_;
   int sameClicks_ = 0;
+  // The cheapest gun upgrade at the last shop visit, as a player remembers it (0: not
+  // looked yet).
+  int64_t upgradePrice_ = 0;
+  bool shopDone_ = false;  // this menu visit
+  bool gunFirst_ = false;  // the shop was opened before the heroes were bought
+  // Coins the bot paid for heroes and areas, and for the gun.
+  int64_t spentHeroes_ = 0;
+  int64_t spentGun_ = 0;
+  // PLAY FREE was pressed: the next scene is the bonus level, played by one stroke.
+  bool bonusPending_ = false;
+  bool bonusFight_ = false;
 };
 
 struct AutoplayResult {
