@@ -114,6 +114,13 @@ class Targets(unittest.TestCase):
         self.assertFalse(t["Levels 1"]["met"])
         self.assertIn("not reached", t["Level 3"]["spread"])
 
+    def test_fight_length_bounds_and_early_losses(self):
+        short = [(1, True, 10.0), (2, False, 20), (2, True, 20), (3, True, 20)]
+        t = self.evaluate([short, short, finished_run()])
+        self.assertFalse(t["Every fight"]["met"])
+        self.assertFalse(t["The first"]["met"])  # lost at level 2
+        self.assertTrue(t["Level 1"]["met"])
+
     def test_fight_length_bounds(self):
         cases = [(20.0, 90.0, True), (19.9, 40.0, False), (25.0, 90.1, False)]
         for lo, hi, met in cases:
