@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,27 @@ struct Screen {
   bool sleepAllowed = true;
 };
 
+class Services;
+class UiInput;
+struct AudioState;
+
 class Engine {
+ private:
+  // What used to be process-wide, owned here: the object table, the outside services, the
+  // audio state and the UI pointer routing. The first member, so it is made before every
+  // other part and outlives them all; a new engine starts from fresh ones (the one reset
+  // point). The static fronts (Services::Get(), Audio::..., UiInput::Get(), handles) read
+  // the running engine's; with none running they read engine-less ones.
+  struct Owned {
+    Owned();
+    ~Owned();
+    ObjectTable objects;
+    std::unique_ptr<Services> services;
+    std::unique_ptr<AudioState> audio;
+    std::unique_ptr<UiInput> uiInput;
+  };
+  Owned owned_;
+
  public:
   Engine();
   ~Engine();
@@ -41,6 +62,12 @@ class Engine {
 
   static Engine& Get() { return *instance_; }
   static bool Exists() { return instance_ != nullptr; }
+
+  ObjectTable& objects() { return owned_.objects; }
+  Services& services() { return *owned_.services; }
+  AudioState& audio() { return *owned_.audio; }
+  // The UI pointer routing, made when the first canvas wakes (UiInput::Install).
+  UiInput* uiInput() { return owned_.uiInput.get(); }
 
   Physics physics;
   Scene scene;
@@ -90,6 +117,7 @@ class Engine {
   std::function<void(std::string_view)> onSceneLoaded;
 
  private:
+  friend class UiInput;
   static Engine* instance_;
   struct System {
     int id;
