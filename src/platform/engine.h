@@ -1,10 +1,8 @@
 // The engine: one scene, its clocks and services, and the frame loop. One instance at a
 // time; game code reaches it through Engine::Get().
 //
-// Each frame: the scene load asked for last frame -> service callbacks -> input -> fixed
-// steps (FixedUpdate, fixed-step systems such as physics and its contact events) ->
-// pre-update systems (UI pointer routing) -> Start -> Update -> LateUpdate -> delayed calls
-// and sequences -> tweens -> deferred destroys -> render.
+// The order of a frame is written once, in docs/ARCHITECTURE.md ("Frame order"), and
+// checked by tests/platform/frame_order_test.cpp.
 #pragma once
 
 #include <functional>
