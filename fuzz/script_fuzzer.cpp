@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "backends/null/script.h"
+#include "app/runtime/script.h"
 #include "scratch_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

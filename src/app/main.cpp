@@ -4,10 +4,10 @@
 #include <iostream>
 #include <memory>
 
+#include "app/runtime/app_options.h"
+#include "app/runtime/autoplay.h"
+#include "app/runtime/headless_loop.h"
 #include "backends/local/local_services.h"
-#include "backends/null/app_options.h"
-#include "backends/null/autoplay.h"
-#include "backends/null/headless_loop.h"
 #include "content/content.h"
 #include "content/fight_run.h"
 #include "platform/engine.h"

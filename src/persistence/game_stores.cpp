@@ -62,13 +62,15 @@ void GameStores::SaveMoment(bool recordSaved) {
 }
 
 GameStores& GameStores::Get() {
-  if (!Slot()) {
-    std::error_code ec;
-    std::filesystem::path fallback = std::filesystem::temp_directory_path(ec) / "zandrove-data";
-    zd::Log::Error("stores: no data folder was installed; using " + fallback.string());
-    Install(fallback);
-  }
+  if (!Slot()) return InstallFallback();
   return *Slot();
+}
+
+GameStores& GameStores::InstallFallback() {
+  std::error_code ec;
+  std::filesystem::path fallback = std::filesystem::temp_directory_path(ec) / "zandrove-data";
+  zd::Log::Error("stores: no data folder was installed; using " + fallback.string());
+  return Install(fallback);
 }
 
 bool GameStores::Installed() { return Slot() != nullptr; }

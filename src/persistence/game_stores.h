@@ -27,9 +27,12 @@ class GameStores {
   // store dropped it), a copy of the file is kept before anything is written over it.
   // `clock` stamps the name of a kept copy (the machine's clock when none is given).
   static GameStores& Install(const std::filesystem::path& folder, const zd::Clock* clock = nullptr);
-  // The installed stores. Without an installation (a test that forgot it) a folder in the
-  // temporary directory is installed and an error logged, so nothing is lost silently.
+  // The installed stores. Without an installation (a test that forgot it) Get() installs
+  // the fallback below, so nothing is lost silently.
   static GameStores& Get();
+  // The stores of "zandrove-data" in the temporary directory, installed with an error in
+  // the log naming the folder.
+  static GameStores& InstallFallback();
   static bool Installed();
   // Drops the installation (tests).
   static void Reset();

@@ -4,22 +4,18 @@
 #include <cmath>
 
 #include "platform/audio_source.h"
+#include "platform/engine.h"
 
 namespace zd {
 
 namespace {
 
-struct AudioState {
-  bool paused = false;
-  float masterVolume = 1;
-  AudioBackend* backend = nullptr;
-  std::vector<AudioSource*> sources;
-};
-
-AudioState& State() {
-  static AudioState state;
-  return state;
+AudioState& EngineLessState() {
+  static AudioState* state = new AudioState;  // never freed: sources may outlive statics
+  return *state;
 }
+
+AudioState& State() { return Engine::Exists() ? Engine::Get().audio() : EngineLessState(); }
 
 }  // namespace
 
@@ -82,8 +78,11 @@ void Audio::Reset() {
 void Audio::Register(AudioSource* source) { State().sources.push_back(source); }
 
 void Audio::Unregister(AudioSource* source) {
-  auto& v = State().sources;
-  v.erase(std::remove(v.begin(), v.end(), source), v.end());
+  // A source made with no engine running may go while one runs, or the other way round.
+  for (AudioState* s : {&State(), &EngineLessState()}) {
+    auto& v = s->sources;
+    v.erase(std::remove(v.begin(), v.end(), source), v.end());
+  }
 }
 
 }  // namespace zd

@@ -2,7 +2,9 @@
 // turns sound off), the master volume, the output backend, vibration and the library of
 // synthesized clips. Main thread only.
 //
-// Class-wide state: it outlives engines, so tests that change it call Reset() when done.
+// The state (pause, volume, backend, sources) is the running engine's: each engine starts
+// unpaused at full volume with no backend. With no engine running the calls act on an
+// engine-less state. The clip library is made once for the process: it never changes.
 #pragma once
 
 #include <vector>
@@ -13,6 +15,14 @@
 namespace zd {
 
 class AudioSource;
+
+// What the calls below act on; each engine owns one.
+struct AudioState {
+  bool paused = false;
+  float masterVolume = 1;
+  AudioBackend* backend = nullptr;
+  std::vector<AudioSource*> sources;
+};
 
 class Audio {
  public:

@@ -5,24 +5,32 @@
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/services.h"
+#include "platform/ui/ui_input.h"
 
 namespace zd {
 
 Engine* Engine::instance_ = nullptr;
 
+Engine::Owned::Owned()
+    : services(std::make_unique<Services>()), audio(std::make_unique<AudioState>()) {
+  ObjectTable::Install(&objects);
+}
+
+// Members go in reverse: the routing, audio and services while the table is still current.
+Engine::Owned::~Owned() = default;
+
 Engine::Engine() {
   if (instance_) Log::Error("a second engine replaces the first");
   instance_ = this;
   scene.SetScheduler(&scheduler);
-  // Class-wide service state belongs to one run: a new engine starts from inert services.
-  Audio::Reset();
-  Services::Get().Reset();
 }
 
 Engine::~Engine() {
   scheduler.Clear();
   tweens.Clear();
   scene.Clear();
+  // From here on the static fronts read the engine-less state; what the engine owns goes
+  // with its members.
   if (instance_ == this) instance_ = nullptr;
 }
 

@@ -1,13 +1,12 @@
 // The engine: one scene, its clocks and services, and the frame loop. One instance at a
 // time; game code reaches it through Engine::Get().
 //
-// Each frame: the scene load asked for last frame -> service callbacks -> input -> fixed
-// steps (FixedUpdate, fixed-step systems such as physics and its contact events) ->
-// pre-update systems (UI pointer routing) -> Start -> Update -> LateUpdate -> delayed calls
-// and sequences -> tweens -> deferred destroys -> render.
+// The order of a frame is written once, in docs/ARCHITECTURE.md ("Frame order"), and
+// checked by tests/platform/frame_order_test.cpp.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +31,27 @@ struct Screen {
   bool sleepAllowed = true;
 };
 
+class Services;
+class UiInput;
+struct AudioState;
+
 class Engine {
+ private:
+  // What used to be process-wide, owned here: the object table, the outside services, the
+  // audio state and the UI pointer routing. The first member, so it is made before every
+  // other part and outlives them all; a new engine starts from fresh ones (the one reset
+  // point). The static fronts (Services::Get(), Audio::..., UiInput::Get(), handles) read
+  // the running engine's; with none running they read engine-less ones.
+  struct Owned {
+    Owned();
+    ~Owned();
+    ObjectTable objects;
+    std::unique_ptr<Services> services;
+    std::unique_ptr<AudioState> audio;
+    std::unique_ptr<UiInput> uiInput;
+  };
+  Owned owned_;
+
  public:
   Engine();
   ~Engine();
@@ -41,6 +60,12 @@ class Engine {
 
   static Engine& Get() { return *instance_; }
   static bool Exists() { return instance_ != nullptr; }
+
+  ObjectTable& objects() { return owned_.objects; }
+  Services& services() { return *owned_.services; }
+  AudioState& audio() { return *owned_.audio; }
+  // The UI pointer routing, made when the first canvas wakes (UiInput::Install).
+  UiInput* uiInput() { return owned_.uiInput.get(); }
 
   Physics physics;
   Scene scene;
@@ -90,6 +115,7 @@ class Engine {
   std::function<void(std::string_view)> onSceneLoaded;
 
  private:
+  friend class UiInput;
   static Engine* instance_;
   struct System {
     int id;

@@ -17,33 +17,60 @@ struct ObjectId {
 
 class Object;
 
-// One table for the whole engine; objects of every scene live in it.
+// Each engine owns one table (objects of every scene it loads live in it) and makes it the
+// current one for its lifetime; objects made with no engine running go to a table of their
+// own. A new table hands out generations above every one an earlier table gave, so an id
+// kept from an engine that is gone never names an object of the next.
 class ObjectTable {
  public:
-  static ObjectId Add(Object* object);
-  static void Remove(ObjectId id);
-  static Object* Lookup(ObjectId id) {
-    auto& s = Slots();
-    if (id.index == 0 || id.index >= s.size()) return nullptr;
-    const Slot& slot = s[id.index];
+  ObjectTable();
+  ~ObjectTable();
+  ObjectTable(const ObjectTable&) = delete;
+  ObjectTable& operator=(const ObjectTable&) = delete;
+
+  ObjectId Insert(Object* object);
+  // Frees the slot of `object`; false when the slot is not that object's.
+  bool Erase(ObjectId id, const Object* object);
+  Object* Find(ObjectId id) const {
+    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;
   }
-  static size_t LiveCount();
+  size_t liveCount() const { return slots_.size() - 1 - free_.size(); }
+
+  // The running engine's table, or the table of engine-less objects.
+  static ObjectTable& Current() { return current_ ? *current_ : EngineLess(); }
+  // Fronts onto Current(), the calls objects and handles make.
+  static ObjectId Add(Object* object) { return Current().Insert(object); }
+  static void Remove(ObjectId id, const Object* object);
+  static Object* Lookup(ObjectId id) { return Current().Find(id); }
+  static size_t LiveCount() { return Current().liveCount(); }
 
  private:
+  friend class Engine;
+  // Makes `table` current (nullptr: the engine-less one).
+  static void Install(ObjectTable* table) { current_ = table; }
+  static ObjectTable& EngineLess();
+  static ObjectTable* current_;
+
   struct Slot {
     Object* object = nullptr;
     uint32_t generation = 1;
   };
-  static std::vector<Slot>& Slots();
-  static std::vector<uint32_t>& FreeList();
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_;
+  uint32_t firstGeneration_;
+  uint32_t highestGeneration_;
 };
+
+// Logs a handle that names an object of another type (debug builds check every lookup).
+void ReportHandleTypeMismatch(ObjectId id, const char* found, const char* expected);
 
 // Base of everything a handle can name: game objects and components.
 class Object {
  public:
   Object() : id_(ObjectTable::Add(this)) {}
-  virtual ~Object() { ObjectTable::Remove(id_); }
+  virtual ~Object() { ObjectTable::Remove(id_, this); }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   ObjectId id() const { return id_; }

@@ -1,11 +1,10 @@
 // The scene owns every game object and runs their lifecycle.
 //
-// Order, each frame (driven by Engine): fixed steps (FixedUpdate, then the fixed-step
-// systems such as physics), pending Start calls, Update, LateUpdate, then Engine runs the
-// scheduler and tweens and finally FlushDestroyed(). Within a pass the order is creation
-// order of the components. Lists are walked by index up to their length at the start of
-// the pass: components added during a pass wait for the next frame; components destroyed
-// during a pass stay in memory until the flush, so pointers held within a frame are safe.
+// The engine drives the passes in the frame order of docs/ARCHITECTURE.md. Within a pass
+// the order is creation order of the components. Lists are walked by index up to their
+// length at the start of the pass: components added during a pass wait for the next frame;
+// components destroyed during a pass stay in memory until the flush, so pointers held
+// within a frame are safe.
 #pragma once
 
 #include <cstdint>

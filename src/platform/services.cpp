@@ -1,5 +1,7 @@
 #include "platform/services.h"
 
+#include "platform/engine.h"
+
 namespace zd {
 
 namespace {
@@ -58,8 +60,9 @@ class NoNotificationService final : public NotificationService {
 }  // namespace
 
 Services& Services::Get() {
-  static Services services;
-  return services;
+  if (Engine::Exists()) return Engine::Get().services();
+  static Services* engineLess = new Services;  // never freed: services may outlive statics
+  return *engineLess;
 }
 
 Services::Services() { Reset(); }

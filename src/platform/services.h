@@ -3,7 +3,8 @@
 //
 // With nothing installed each reference is an inert service: ads are never ready,
 // analytics dependencies read as missing (events dropped), notifications are dropped.
-// Class-wide state: tests that install services call Reset() when done.
+// Each engine owns its services and starts with inert ones; Get() is the running engine's
+// (with no engine running, an engine-less set that tests may still install into).
 #pragma once
 
 #include <memory>
@@ -16,6 +17,8 @@ namespace zd {
 
 class Services {
  public:
+  // Engines make their own; Get() is how everyone else reaches them.
+  Services();
   static Services& Get();
 
   AdService& ads() const { return *ads_; }
@@ -32,7 +35,6 @@ class Services {
   void Reset();
 
  private:
-  Services();
   std::shared_ptr<AdService> ads_;
   std::shared_ptr<AnalyticsService> analytics_;
   std::shared_ptr<NotificationService> notifications_;

@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "backends/null/headless_loop.h"
-#include "backends/null/script.h"
+#include "app/runtime/headless_loop.h"
+#include "app/runtime/script.h"
 #include "board/board_fixture.h"
 
 namespace game {

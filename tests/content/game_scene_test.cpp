@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/null/headless_loop.h"
+#include "app/runtime/headless_loop.h"
 #include "combat/combat_tuning.h"
 #include "combat/idle_hunt_hero_controller.h"
 #include "combat/idle_hunt_monster_controller.h"

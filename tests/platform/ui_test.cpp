@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "backends/null/scene_dump.h"
-#include "backends/null/script.h"
-#include "backends/null/ui_script_resolver.h"
+#include "app/runtime/scene_dump.h"
+#include "app/runtime/script.h"
+#include "app/runtime/ui_script_resolver.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"

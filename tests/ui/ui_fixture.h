@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "backends/null/script.h"
-#include "backends/null/ui_script_resolver.h"
+#include "app/runtime/script.h"
+#include "app/runtime/ui_script_resolver.h"
 #include "platform/services.h"
 #include "platform/ui/ui_button.h"
 #include "services/ads_controller.h"

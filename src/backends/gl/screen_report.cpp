@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "backends/null/screen_reading.h"
+#include "app/runtime/screen_reading.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"

@@ -7,15 +7,15 @@
 #include <ostream>
 #include <thread>
 
+#include "app/runtime/headless_loop.h"
+#include "app/runtime/scene_dump.h"
+#include "app/runtime/ui_script_resolver.h"
 #include "backends/gl/gl_render_target.h"
 #include "backends/gl/gl_renderer.h"
 #include "backends/gl/png_writer.h"
 #include "backends/gl/screen_report.h"
 #include "backends/glfw/glfw_clipboard.h"
 #include "backends/glfw/glfw_window.h"
-#include "backends/null/headless_loop.h"
-#include "backends/null/scene_dump.h"
-#include "backends/null/ui_script_resolver.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/frame_pacer.h"

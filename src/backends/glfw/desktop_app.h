@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/runtime/app_options.h"
+#include "app/runtime/script.h"
 #include "backends/gl/gl_renderer.h"
-#include "backends/null/app_options.h"
-#include "backends/null/script.h"
 
 namespace zd {
 

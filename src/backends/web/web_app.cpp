@@ -8,8 +8,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "app/runtime/script.h"
 #include "backends/gl/gl_renderer.h"
-#include "backends/null/script.h"
 #include "backends/openal/openal_backend.h"
 #include "backends/web/web_clipboard.h"
 #include "platform/audio.h"

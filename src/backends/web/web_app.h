@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "backends/null/script.h"
+#include "app/runtime/script.h"
 #include "platform/frame_pacer.h"
 
 namespace zd {

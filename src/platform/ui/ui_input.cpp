@@ -12,8 +12,6 @@
 
 namespace zd {
 
-UiInput* UiInput::instance_ = nullptr;
-
 namespace {
 
 bool TakesPointer(const GameObject& g) {
@@ -28,18 +26,20 @@ bool TakesPointer(const GameObject& g) {
 
 }  // namespace
 
-UiInput::UiInput(Engine& engine) : engine_(engine) { instance_ = this; }
+UiInput::UiInput(Engine& engine) : engine_(engine) {}
 
-UiInput::~UiInput() {
-  if (instance_ == this) instance_ = nullptr;
-}
+UiInput::~UiInput() = default;
 
 UiInput& UiInput::Install(Engine& engine) {
-  if (instance_ && &instance_->engine_ == &engine) return *instance_;
-  auto routing = std::make_shared<UiInput>(engine);
+  if (UiInput* routing = engine.uiInput()) return *routing;
+  engine.owned_.uiInput = std::make_unique<UiInput>(engine);
+  UiInput* routing = engine.owned_.uiInput.get();
+  // The system list goes before the routing (it is a later member of the engine).
   engine.preUpdateSystems.push_back([routing] { routing->Tick(); });
   return *routing;
 }
+
+UiInput* UiInput::Get() { return Engine::Exists() ? Engine::Get().uiInput() : nullptr; }
 
 GameObject* UiInput::WidgetAt(const Scene& scene, Vec2 p) {
   const std::vector<Canvas*> canvases = Canvas::InDrawOrder(scene);
@@ -72,12 +72,19 @@ Selectable* UiInput::HandlerOf(GameObject* hit) {
 }
 
 bool UiInput::IsPointerOverWidget() {
-  return instance_ && (instance_->down_ || instance_->releasedThisFrame_) && instance_->overWidget_;
+  const UiInput* r = Get();
+  return r && (r->down_ || r->releasedThisFrame_) && r->overWidget_;
 }
 
-GameObject* UiInput::PressedWidget() { return instance_ ? instance_->hit_.Get() : nullptr; }
+GameObject* UiInput::PressedWidget() {
+  const UiInput* r = Get();
+  return r ? r->hit_.Get() : nullptr;
+}
 
-Selectable* UiInput::PressedSelectable() { return instance_ ? instance_->target_.Get() : nullptr; }
+Selectable* UiInput::PressedSelectable() {
+  const UiInput* r = Get();
+  return r ? r->target_.Get() : nullptr;
+}
 
 void UiInput::Forget() {
   releasedThisFrame_ = false;

@@ -26,11 +26,12 @@ class UiInput {
   UiInput(const UiInput&) = delete;
   UiInput& operator=(const UiInput&) = delete;
 
-  // Adds the routing to the engine's pre-update systems once; it lives as long as the
-  // engine. Canvases call it when they wake, so a scene with widgets needs nothing else.
+  // Gives the engine its routing, once, and adds it to the engine's pre-update systems; the
+  // engine owns it. Canvases call it when they wake, so a scene with widgets needs nothing
+  // else.
   static UiInput& Install(Engine& engine);
   // The routing of the running engine, or none before a canvas woke.
-  static UiInput* Get() { return instance_; }
+  static UiInput* Get();
 
   // Topmost object under a screen point that takes pointer input, or none.
   static GameObject* WidgetAt(const Scene& scene, Vec2 screenPoint);
@@ -54,7 +55,6 @@ class UiInput {
   void Release(Vec2 p, bool canceled);
   void Forget();
 
-  static UiInput* instance_;
   Engine& engine_;
   bool down_ = false;
   bool fromMouse_ = false;

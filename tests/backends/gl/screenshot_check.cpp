@@ -18,9 +18,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/runtime/headless_loop.h"
+#include "app/runtime/script.h"
 #include "backends/local/local_services.h"
-#include "backends/null/headless_loop.h"
-#include "backends/null/script.h"
 #include "combat/idle_hunt_hero_controller.h"
 #include "combat/idle_hunt_monster_controller.h"
 #include "content/content.h"

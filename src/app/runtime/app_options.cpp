@@ -1,4 +1,4 @@
-#include "backends/null/app_options.h"
+#include "app/runtime/app_options.h"
 
 #include <cerrno>
 #include <cstdlib>

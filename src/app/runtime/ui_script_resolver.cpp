@@ -1,6 +1,6 @@
-#include "backends/null/ui_script_resolver.h"
+#include "app/runtime/ui_script_resolver.h"
 
-#include "backends/null/script.h"
+#include "app/runtime/script.h"
 #include "platform/game_object.h"
 #include "platform/ui/rect_transform.h"
 

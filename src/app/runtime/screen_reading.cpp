@@ -1,4 +1,4 @@
-#include "backends/null/screen_reading.h"
+#include "app/runtime/screen_reading.h"
 
 #include <cctype>
 

@@ -1,6 +1,6 @@
 // The player bot: it plays the real game from the splash through touches only, one JSON
 // line per fight.
-#include "backends/null/autoplay.h"
+#include "app/runtime/autoplay.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/null/app_options.h"
+#include "app/runtime/app_options.h"
 #include "content/content.h"
 #include "persistence/pref_keys.h"
 #include "session/game_scene_fixture.h"

@@ -1,5 +1,5 @@
 // Touch scripts and the command line of headless runs: parsing, errors, and playing a script.
-#include "backends/null/script.h"
+#include "app/runtime/script.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/null/app_options.h"
+#include "app/runtime/app_options.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "app/runtime/app_options.h"
+#include "app/runtime/scene_dump.h"
+#include "app/runtime/script.h"
 #include "backends/local/local_services.h"
-#include "backends/null/app_options.h"
-#include "backends/null/scene_dump.h"
-#include "backends/null/script.h"
 #include "backends/web/web_app.h"
 #include "backends/web/web_clipboard.h"
 #include "content/content.h"

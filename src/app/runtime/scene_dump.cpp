@@ -1,4 +1,4 @@
-#include "backends/null/scene_dump.h"
+#include "app/runtime/scene_dump.h"
 
 #include <cmath>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/null/headless_loop.h"
+#include "app/runtime/headless_loop.h"
 #include "content/scene_tuning.h"
 #include "platform/engine.h"
 

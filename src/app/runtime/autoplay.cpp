@@ -1,4 +1,4 @@
-#include "backends/null/autoplay.h"
+#include "app/runtime/autoplay.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "backends/null/headless_loop.h"
-#include "backends/null/screen_reading.h"
+#include "app/runtime/headless_loop.h"
+#include "app/runtime/screen_reading.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"

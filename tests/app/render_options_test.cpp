@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "backends/null/app_options.h"
+#include "app/runtime/app_options.h"
 
 namespace zd {
 namespace {

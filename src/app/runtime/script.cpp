@@ -1,4 +1,4 @@
-#include "backends/null/script.h"
+#include "app/runtime/script.h"
 
 #include <cmath>
 #include <fstream>
@@ -8,7 +8,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "backends/null/scene_dump.h"
+#include "app/runtime/scene_dump.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 

@@ -6,8 +6,8 @@
 #include <iosfwd>
 #include <optional>
 
-#include "backends/null/app_options.h"
-#include "backends/null/script.h"
+#include "app/runtime/app_options.h"
+#include "app/runtime/script.h"
 
 namespace zd {
 

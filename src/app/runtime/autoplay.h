@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "backends/null/app_options.h"
-#include "backends/null/script.h"
+#include "app/runtime/app_options.h"
+#include "app/runtime/script.h"
 
 namespace zd {
 

@@ -1,10 +1,10 @@
-#include "backends/null/headless_loop.h"
+#include "app/runtime/headless_loop.h"
 
 #include <fstream>
 #include <ostream>
 
-#include "backends/null/scene_dump.h"
-#include "backends/null/ui_script_resolver.h"
+#include "app/runtime/scene_dump.h"
+#include "app/runtime/ui_script_resolver.h"
 #include "platform/engine.h"
 
 namespace zd {
