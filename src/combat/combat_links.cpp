@@ -22,14 +22,19 @@ UIController* Hud() {
 
 SoundManager* Sound() { return SoundManager::instance.Get(); }
 
+const FightState* Fight() {
+  const idleHeroGameManager* s = Session();
+  return s ? &s->fight : nullptr;
+}
+
 bool IsEndGame() {
-  const UIController* ui = Hud();
-  return ui && ui->isEndGame;
+  const FightState* f = Fight();
+  return f && f->endGame();
 }
 
 bool IsGameOver() {
-  const UIController* ui = Hud();
-  return ui && (ui->IsWinGame || ui->IsLoseGame);
+  const FightState* f = Fight();
+  return f && f->over();
 }
 
 bool IsMusicOn() { return SoundManager::IsMusicOn(); }

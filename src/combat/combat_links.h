@@ -13,6 +13,7 @@ class Transform;
 
 namespace game {
 
+class FightState;
 class idleHeroGameManager;
 class UIController;
 class SoundManager;
@@ -24,9 +25,10 @@ idleHeroGameManager* Session();
 UIController* Hud();
 SoundManager* Sound();
 
-// The display's flags, false without a display.
+// The session's fight state; false without a session.
+const FightState* Fight();
 bool IsEndGame();
-bool IsGameOver();  // the level is won or lost (IsWinGame or IsLoseGame)
+bool IsGameOver();  // the result is shown, won or lost
 
 // The save record's music switch (on when there is no record yet).
 bool IsMusicOn();

@@ -105,8 +105,7 @@ void idleHeroGameManager::Start() {
 }
 
 void idleHeroGameManager::Update() {
-  UIController* ui = uiController.Get();
-  if ((ui && (ui->IsWinGame || ui->IsLoseGame)) || !isGameStarted) return;
+  if (fight.over() || !isGameStarted) return;
   RunWaveSpawner();
   if (!isGameStarted) return;
   if (isCameraToFightPos && !isReloading) {
@@ -125,8 +124,7 @@ void idleHeroGameManager::OnApplicationQuit() { saveGame(); }
 // [SECTION] main loop and the end of a level
 
 void idleHeroGameManager::creatLevel(int /*level*/) {
-  isWaitingForResult = false;
-  currLevelSucceed = false;
+  fight.ClearDecision();
   currMonsterList.clear();
   if (stg3DTime::time) stg3DTime::time->clearAllTimers();
 
@@ -142,6 +140,7 @@ void idleHeroGameManager::creatLevel(int /*level*/) {
 
 void idleHeroGameManager::startCurrGame() {
   isGameStarted = true;
+  fight.Tell(FightState::Event::Start);
   if (isBonusLevel || !heroMainCamera) {
     idleHeroGameManager* live = Instance ? Instance.Get() : this;
     live->finishedCameraFight();
@@ -184,15 +183,27 @@ bool idleHeroGameManager::judgeAllHeroDeath() const {
                      [](const auto& h) { return h.IsNone(); });
 }
 
+void idleHeroGameManager::MonsterDied(idleHuntMonsterController* monster) {
+  currMonsterList.erase(std::remove(currMonsterList.begin(), currMonsterList.end(),
+                                    zd::Handle<idleHuntMonsterController>(monster)),
+                        currMonsterList.end());
+  if (!judgeAllMonsterDeath()) return;
+  zd::Engine& engine = zd::Engine::Get();
+  for (const auto& spear : spearList)
+    if (zd::GameObject* g = spear.Get()) engine.Destroy(g);
+  spearList.clear();
+  showLevelResult(true);
+}
+
+void idleHeroGameManager::BarrierReached() { fight.Tell(FightState::Event::BarrierReached); }
+
 void idleHeroGameManager::showLevelResult(bool isSucceed) {
   UIController* ui = uiController.Get();
   if (isWaitingForResult) return;
   if (ui && ui->resultMenu && ui->resultMenu->activeSelf()) return;
-  currLevelSucceed = isSucceed;
-  isWaitingForResult = true;
+  fight.Tell(isSucceed ? FightState::Event::MonstersCleared : FightState::Event::Defeated);
   CancelInvoke("showResultMenu");
   if (SoundManager::instance) SoundManager::instance->StopReloadBulletAudioBtn();
-  if (ui) ui->isEndGame = true;
   if (isSucceed) (Instance ? Instance.Get() : this)->allHuntsVictory();
   Invoke("showResultMenu", kResultDelay, [this] { showResultMenu(); });
 }
@@ -701,8 +712,8 @@ void idleHeroGameManager::Describe(nlohmann::ordered_json& out) const {
     out["gameMoney"] = r->gameMoney;
   }
   out["isGameStarted"] = isGameStarted;
-  out["isWaitingForResult"] = isWaitingForResult;
-  out["currLevelSucceed"] = currLevelSucceed;
+  out["isWaitingForResult"] = static_cast<bool>(isWaitingForResult);
+  out["currLevelSucceed"] = static_cast<bool>(currLevelSucceed);
   out["countEnemyReal"] = countEnemyReal;
   out["MAX_ENEMY"] = MAX_ENEMY;
   out["CURRENT_ENEMY_HP"] = CURRENT_ENEMY_HP;

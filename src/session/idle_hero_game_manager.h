@@ -20,6 +20,7 @@
 #include "platform/math.h"
 #include "session/color32.h"
 #include "session/entity_info_enemy.h"
+#include "session/fight_state.h"
 
 namespace zd {
 class AudioSource;
@@ -74,8 +75,10 @@ class idleHeroGameManager : public zd::Behaviour {
   bool isCameraToFightPos = false;
   bool isReloading = false;
   bool isStartShot = false;
-  bool isWaitingForResult = false;
-  bool currLevelSucceed = false;
+  // The level's outcome; the two flags below and the display's are views of it.
+  FightState fight;
+  FightFlag isWaitingForResult{FightState::Fact::WaitingForResult, fight};
+  FightFlag currLevelSucceed{FightState::Fact::LevelSucceed, fight};
 
   std::vector<zd::Handle<idleHuntMonsterController>> currMonsterList;
   std::vector<zd::Handle<idleHuntHeroController>> currHeroList;
@@ -150,6 +153,10 @@ class idleHeroGameManager : public zd::Behaviour {
   void getPowerMultiNumShot();
   bool judgeAllMonsterDeath() const;
   bool judgeAllHeroDeath() const;
+  // A monster died: it leaves the list, and the last one of the level wins it.
+  void MonsterDied(idleHuntMonsterController* monster);
+  // A monster touched the barrier: the level ends, its loss comes a second later.
+  void BarrierReached();
   void showLevelResult(bool isSucceed);
   void showResultMenu();
   void allHuntsVictory();

@@ -58,6 +58,11 @@ std::string WaveText(int32_t level) { return UIController::kWavePrefix + std::to
 
 idleHeroGameManager* UIController::session() const { return idleHeroGameManager::Instance.Get(); }
 
+FightState* UIController::SceneFight() {
+  idleHeroGameManager* s = idleHeroGameManager::Instance.Get();
+  return s ? &s->fight : nullptr;
+}
+
 int32_t UIController::Level() const {
   idleHeroGameManager* s = session();
   return s && s->record() ? s->record()->gameLevel : 1;
@@ -261,8 +266,9 @@ void UIController::showBattleResultMenu(bool isSucceed) {
   LoadInfoWin();
   idleHeroGameManager* s = session();
   bool bonus = s && s->isBonusLevel;
+  if (FightState* fight = SceneFight())
+    fight->Tell(isSucceed ? FightState::Event::WinShown : FightState::Event::LossShown);
   if (isSucceed) {
-    IsWinGame = true;
     if (SoundManager::IsMusicOn() && SoundManager::instance) SoundManager::instance->WinGameSound();
     int32_t level = Level();
     if (level < 4 || level % 4 != 0 || bonus) {
@@ -272,7 +278,6 @@ void UIController::showBattleResultMenu(bool isSucceed) {
       if (s) s->saveGame();
     }
   } else {
-    IsLoseGame = true;
     if (SoundManager::IsMusicOn() && SoundManager::instance)
       SoundManager::instance->LoseGameSound();
     SetActive(LosePanel, true);
@@ -475,9 +480,9 @@ void UIController::RewardX2CoinWin_VideoAds() {
 }
 
 void UIController::Describe(nlohmann::ordered_json& out) const {
-  out["isEndGame"] = isEndGame;
-  out["IsWinGame"] = IsWinGame;
-  out["IsLoseGame"] = IsLoseGame;
+  out["isEndGame"] = static_cast<bool>(isEndGame);
+  out["IsWinGame"] = static_cast<bool>(IsWinGame);
+  out["IsLoseGame"] = static_cast<bool>(IsLoseGame);
   out["indexImgMap"] = indexImgMap;
   out["currentPressTYPE_PLAYER"] = static_cast<int32_t>(currentPressTYPE_PLAYER);
   out["IsDongBangAllEnemy"] = IsDongBangAllEnemy;

@@ -15,6 +15,7 @@
 #include "persistence/type_player.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "session/fight_state.h"
 #include "ui/sprite_look.h"
 
 namespace zd {
@@ -80,10 +81,10 @@ class UIController : public zd::Behaviour {
   zd::Handle<zd::Image> NextMapImg;
   int32_t indexImgMap = 0;
 
-  // [SECTION] state
-  bool isEndGame = false;
-  bool IsWinGame = false;
-  bool IsLoseGame = false;
+  // [SECTION] state: views of the session's fight state
+  FightFlag isEndGame{FightState::Fact::EndGame, &SceneFight};
+  FightFlag IsWinGame{FightState::Fact::WinGame, &SceneFight};
+  FightFlag IsLoseGame{FightState::Fact::LoseGame, &SceneFight};
   zd::Handle<zd::Button> X2CoinWin_Btn;
 
   // [SECTION] hero buy buttons, by kind (near, far, mage)
@@ -222,6 +223,8 @@ class UIController : public zd::Behaviour {
   static constexpr int kSkillDongBang = 2;
 
   idleHeroGameManager* session() const;
+  // The fight state of the live session; none without one.
+  static FightState* SceneFight();
   void PauseMusic();
   void PlayClick();
   // Sets the purpose on the ad controller and asks for a video; nothing without one.
