@@ -87,6 +87,7 @@ void UIController::ConnectRewards() {
   };
   const Reward rewards[] = {
       {TYPEREWARDVIDEO::GET_PLAYER, &UIController::RewardGetPlayer_VideoAds},
+      {TYPEREWARDVIDEO::X2COIN_WIN, &UIController::RewardX2CoinWin_VideoAds},
       {TYPEREWARDVIDEO::SKILL_ROBOT, &UIController::RewardSkillRobot_VideoAds},
       {TYPEREWARDVIDEO::SKILL_MAYBAY, &UIController::RewardSkillMayBay_VideoAds},
       {TYPEREWARDVIDEO::SKILL_DONGBANG, &UIController::RewardSkillDongBang_VideoAds},
