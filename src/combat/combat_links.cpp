@@ -8,17 +8,10 @@
 #include "platform/ui/ui_button.h"
 #include "services/sound_manager.h"
 #include "session/idle_hero_game_manager.h"
-#include "ui/ui_controller.h"
 
 namespace game::combat {
 
 idleHeroGameManager* Session() { return idleHeroGameManager::Instance.Get(); }
-
-UIController* Hud() {
-  if (UIController* ui = UIController::instance.Get()) return ui;
-  idleHeroGameManager* s = Session();
-  return s ? s->uiController.Get() : nullptr;
-}
 
 SoundManager* Sound() { return SoundManager::instance.Get(); }
 

@@ -18,7 +18,6 @@
 #include "platform/ui/ui_image.h"
 #include "services/sound_manager.h"
 #include "session/idle_hero_game_manager.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 

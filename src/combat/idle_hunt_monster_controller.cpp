@@ -18,7 +18,6 @@
 #include "platform/ui/ui_text.h"
 #include "services/sound_manager.h"
 #include "session/idle_hero_game_manager.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 
@@ -182,7 +181,7 @@ void idleHuntMonsterController::Damage(float amount) {
     dead();
   }
   SetHealthFill(startHealth > 0 ? currentHealth / startHealth : 0);
-  if (UIController* ui = combat::Hud()) ui->refreshGameStatusUI();
+  if (idleHeroGameManager* s = combat::Session()) s->startRefreshUI();
 }
 
 // [SECTION] postures and events
@@ -243,7 +242,7 @@ void idleHuntMonsterController::attackHero() {
 }
 
 void idleHuntMonsterController::findAtkHero() {
-  if (UIController* ui = combat::Hud()) ui->showScrach();
+  if (idleHeroGameManager* s = combat::Session()) s->ShowScratch();
   if (idleHeroGameManager* s = combat::Session()) s->showLevelResult(false);
 }
 

@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "combat/idle_hunt_hero_controller.h"
+#include "combat/idle_hunt_monster_controller.h"
 #include "combat/stg3d_time.h"
 #include "persistence/game_save_file.h"
 #include "persistence/game_stores.h"
@@ -248,6 +250,10 @@ void idleHeroGameManager::restartScene() {
 
 void idleHeroGameManager::startRefreshUI() {
   if (uiController) uiController->refreshGameStatusUI();
+}
+
+void idleHeroGameManager::ShowScratch() {
+  if (uiController) uiController->showScrach();
 }
 
 void idleHeroGameManager::ShowShotTutorial() {

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "combat/idle_hunt_hero_controller.h"
-#include "combat/idle_hunt_monster_controller.h"
 #include "persistence/game_prefs.h"
 #include "persistence/game_save_data.h"
 #include "persistence/type_player.h"
@@ -32,6 +30,8 @@ class RenderSettings;
 namespace game {
 
 class UIController;
+class idleHuntHeroController;
+class idleHuntMonsterController;
 
 class idleHeroGameManager : public zd::Behaviour {
  public:
@@ -163,6 +163,8 @@ class idleHeroGameManager : public zd::Behaviour {
   void IncreamentNextLevel();
   void restartScene();
   void startRefreshUI();
+  // The scratch across the screen when a monster strikes the barrier.
+  void ShowScratch();
   void ShowShotTutorial();
 
   // [SECTION] save record

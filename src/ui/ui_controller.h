@@ -243,10 +243,6 @@ class UIController : public zd::Behaviour {
   void PressSkill(int skill);
   // False when the skill could not start (its unit or start point is missing).
   bool StartSkill(int skill);
-  // Places a skill's arrival effect and its unit at a start point; false without them.
-  bool SpawnSkill(const std::string& unit, const std::string& effect,
-                  const zd::Handle<zd::GameObject>& at, float effectLifetime,
-                  zd::Handle<zd::GameObject>& effectOut);
   int32_t Level() const;
   zd::Text* ChildText(const zd::Handle<zd::GameObject>& group, const char* path) const;
 

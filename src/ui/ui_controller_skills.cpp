@@ -3,9 +3,9 @@
 #include <iterator>
 
 #include "combat/freeze_all_enemies.h"
+#include "combat/skill_launch.h"
 #include "persistence/game_prefs.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/game_object.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "services/ads_controller.h"
@@ -15,10 +15,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* kSkillParent = "spawnPosGrp_Chan";
-constexpr float kRobotEffectLifetime = 0.5f;
-constexpr float kPlaneEffectLifetime = 1.0f;
 
 struct SkillKind {
   const FlagPref* freeUse;
@@ -74,14 +70,14 @@ void UIController::PressSkill(int skill) {
 bool UIController::StartSkill(int skill) {
   switch (skill) {
     case kSkillRobot:
-      if (!SpawnSkill(Robot, EffectXuatHienRobot, posStartRobot, kRobotEffectLifetime,
-                      effXuatHienRobot))
+      if (!combat::LaunchSkillUnit(combat::SkillUnit::Robot, Robot, EffectXuatHienRobot,
+                                   posStartRobot, effXuatHienRobot))
         return false;
       SetInteractable(BtnSkillRobot, false);
       return true;
     case kSkillMayBay:
-      if (!SpawnSkill(ObjectMayBay, EffectXuatHienMayBay, PosStartPlane, kPlaneEffectLifetime,
-                      effXuatHienMayBay))
+      if (!combat::LaunchSkillUnit(combat::SkillUnit::Plane, ObjectMayBay, EffectXuatHienMayBay,
+                                   PosStartPlane, effXuatHienMayBay))
         return false;
       SetInteractable(BtnSkillMayBay, false);
       return true;
@@ -103,26 +99,6 @@ bool UIController::StartSkill(int skill) {
 void UIController::RewardSkillRobot_VideoAds() { StartSkill(kSkillRobot); }
 void UIController::RewardSkillMayBay_VideoAds() { StartSkill(kSkillMayBay); }
 void UIController::RewardSkillDongBang_VideoAds() { StartSkill(kSkillDongBang); }
-
-bool UIController::SpawnSkill(const std::string& unit, const std::string& effect,
-                              const zd::Handle<zd::GameObject>& at, float effectLifetime,
-                              zd::Handle<zd::GameObject>& effectOut) {
-  zd::Engine& engine = zd::Engine::Get();
-  if (!at) {
-    zd::Log::Error("skills: no start point for \"" + unit + "\"");
-    return false;
-  }
-  const zd::Vec3 position = at->transform.position();
-  // The unit keeps its template's rotation.
-  zd::GameObject* copy = engine.Instantiate(unit, nullptr);
-  if (!copy) return false;
-  copy->transform.SetPosition(position);
-  if (zd::GameObject* parent = engine.scene.FindByName(kSkillParent))
-    copy->transform.SetParent(&parent->transform, true);
-  effectOut = engine.Instantiate(effect, position, zd::Quat::Identity());
-  if (effectOut) engine.Destroy(effectOut.Get(), effectLifetime);
-  return true;
-}
 
 void UIController::RunFreezeCountdown() {
   // The countdown itself runs in the freeze state (it stops once the level is won or
