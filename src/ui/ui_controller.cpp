@@ -5,7 +5,6 @@
 #include <string>
 
 #include "meta/check_notice.h"
-#include "meta/list_card_control.h"
 #include "persistence/game_prefs.h"
 #include "persistence/game_stores.h"
 #include "persistence/progress_transfer.h"
@@ -25,6 +24,7 @@
 #include "session/enemy_count.h"
 #include "session/idle_hero_game_manager.h"
 #include "ui/alert_panel.h"
+#include "ui/panel_targets.h"
 #include "ui/unlocked_player_panel_target.h"
 
 namespace game {
@@ -417,15 +417,15 @@ bool UIController::ImportProgress(std::string_view code) {
 void UIController::PressMyCard() {
   SetActive(ListCardPanel, true);
   if (ListCardPanel)
-    if (auto* cards = ListCardPanel->GetComponentInChildren<ListCardControl>(true))
-      cards->PressATKNear();
+    if (auto* cards = ListCardPanel->GetComponentInChildren<ICardListPanel>(true))
+      cards->OpenOnFirstPage();
 }
 
 void UIController::OpenMyCardPanel() {
   SetActive(MyCardPanel, true);
   if (MyCardPanel)
-    if (auto* cards = MyCardPanel->GetComponentInChildren<ListCardControl>(true))
-      cards->PressATKNear();
+    if (auto* cards = MyCardPanel->GetComponentInChildren<ICardListPanel>(true))
+      cards->OpenOnFirstPage();
 }
 
 void UIController::CloseMyCardPanel() { SetActive(MyCardPanel, false); }
