@@ -6,8 +6,6 @@
 
 #include "meta/check_notice.h"
 #include "persistence/game_prefs.h"
-#include "persistence/game_stores.h"
-#include "persistence/progress_transfer.h"
 #include "platform/audio.h"
 #include "platform/audio_source.h"
 #include "platform/clipboard.h"
@@ -25,6 +23,7 @@
 #include "session/idle_hero_game_manager.h"
 #include "ui/alert_panel.h"
 #include "ui/panel_targets.h"
+#include "ui/progress_code_buttons.h"
 #include "ui/unlocked_player_panel_target.h"
 
 namespace game {
@@ -48,9 +47,6 @@ zd::GameObject* Child(const zd::Handle<zd::GameObject>& group, const char* path)
 void SetChildActive(const zd::Handle<zd::GameObject>& group, const char* path, bool value) {
   if (zd::GameObject* g = Child(group, path)) g->SetActive(value);
 }
-
-// Imported progress shows in the normal levels' scene.
-constexpr const char* kGameScene = "idleMergeZandrove";
 
 std::string WaveText(int32_t level) { return UIController::kWavePrefix + std::to_string(level); }
 
@@ -368,25 +364,7 @@ void UIController::vibrateOptionClick(bool isOn) {
 
 void UIController::PressExportProgress() {
   PlayClick();
-  idleHeroGameManager* s = session();
-  if (!s || !s->record()) return;
-  // Saved first, so the file on this device matches the code handed out.
-  s->saveGame();
-  std::optional<std::string> code = ProgressTransfer::Export(*s->record(), GameStores::Get());
-  if (!code) {
-    ShowAlert(kProgressNotExported);
-    return;
-  }
-  switch (zd::Clipboard::Get().Offer(kExportTitle, *code)) {
-    case zd::Clipboard::Offered::Copied:
-      ShowAlert(kProgressCopied);
-      break;
-    case zd::Clipboard::Offered::Shown:
-      break;
-    case zd::Clipboard::Offered::Failed:
-      ShowAlert(kProgressNotExported);
-      break;
-  }
+  ProgressCode().Export();
 }
 
 void UIController::PressImportProgress() {
@@ -398,18 +376,10 @@ void UIController::PressImportProgress() {
   });
 }
 
-bool UIController::ImportProgress(std::string_view code) {
-  ProgressTransfer::Imported imported =
-      ProgressTransfer::Import(code, GameStores::Get(), zd::Engine::Get().clock);
-  if (imported.error != ProgressError::None) {
-    ShowAlert(ProgressCode::Message(imported.error));
-    return false;
-  }
-  // Until the scene reloads, a pause or quit saves the imported record, not the old one.
-  if (idleHeroGameManager* s = session(); s && s->gameStutasData)
-    s->gameStutasData->gameData = imported.holder.gameData;
-  zd::Engine::Get().LoadScene(kGameScene);
-  return true;
+bool UIController::ImportProgress(std::string_view code) { return ProgressCode().Import(code); }
+
+ProgressCodeButtons UIController::ProgressCode() {
+  return ProgressCodeButtons(session(), [this](const std::string& m) { ShowAlert(m); });
 }
 
 // [SECTION] panels

@@ -3,8 +3,10 @@
 // settings toggles, opens and closes the panels, and runs the hero buy buttons, the skill
 // and auto-fire buttons and the first-play lessons. Reached through instance.
 //
-// The operations are split by duty: ui_controller.cpp (screens, settings, panels),
-// ui_controller_buy.cpp, ui_controller_skills.cpp and ui_controller_tutorial.cpp.
+// The operations are fronts over parts with one job each: the skill buttons
+// (SkillButtons), the progress-code buttons (ProgressCodeButtons); the buy buttons
+// (ui_controller_buy.cpp), the lessons (ui_controller_tutorial.cpp), the new-hero panel
+// (ui_controller_board.cpp) and the screens, settings and panels (ui_controller.cpp).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,7 @@ class Toggle;
 namespace game {
 
 class idleHeroGameManager;
+class ProgressCodeButtons;
 enum class TYPEREWARDVIDEO : int32_t;
 
 class UIController : public zd::Behaviour {
@@ -218,11 +221,12 @@ class UIController : public zd::Behaviour {
   void Describe(nlohmann::ordered_json& out) const override;
 
  private:
-  static constexpr int kSkillRobot = 0;
-  static constexpr int kSkillMayBay = 1;
-  static constexpr int kSkillDongBang = 2;
+  // The skill buttons work on the display's fields and its click and video helpers.
+  friend class SkillButtons;
 
   idleHeroGameManager* session() const;
+  // The progress-code buttons' part, over the session and the alert box.
+  ProgressCodeButtons ProgressCode();
   // The fight state of the live session; none without one.
   static FightState* SceneFight();
   void PauseMusic();
@@ -240,9 +244,6 @@ class UIController : public zd::Behaviour {
   // Both pages of the shooting lesson closed and the game running again.
   void EndShootTutorial();
   void RunFreezeCountdown();
-  void PressSkill(int skill);
-  // False when the skill could not start (its unit or start point is missing).
-  bool StartSkill(int skill);
   int32_t Level() const;
   zd::Text* ChildText(const zd::Handle<zd::GameObject>& group, const char* path) const;
 
