@@ -22,6 +22,7 @@
 #include "session/enemy_count.h"
 #include "session/level_environment.h"
 #include "session/level_map.h"
+#include "session/session_saving.h"
 #include "session/spawn_point_table.h"
 #include "session/unlocked_player_lists.h"
 #include "session/wave_spawner.h"
@@ -265,16 +266,11 @@ void idleHeroGameManager::ShowShotTutorial() {
 // [SECTION] save record
 
 void idleHeroGameManager::loadGame() {
-  GameSaveFile file(GameStores::Get().saveStore(), zd::Engine::Get().clock);
-  GameSaveFile::LoadResult loaded =
-      file.Load(GameStores::Get().health().Failing(StoreHealth::Store::Save));
-  if (loaded.keptAside) GameStores::Get().health().KeptAside(StoreHealth::Store::Save);
-  if (loaded.isNewGame) {
-    // The file said why (missing, or damaged and kept aside); a new record starts.
-    creatGameData();
-  } else {
-    gameStutasData = std::make_unique<gameSaveData>(std::move(loaded.holder));
+  if (std::unique_ptr<gameSaveData> loaded = SessionSaving::Load()) {
+    gameStutasData = std::move(loaded);
     creatAreaHeros(false);
+  } else {
+    creatGameData();
   }
   // A new record's settings are applied too: the global sound pause outlives scenes, and
   // a record that says sound is on must not start muted.
@@ -293,19 +289,12 @@ void idleHeroGameManager::creatGameData() {
 }
 
 bool idleHeroGameManager::saveGame() {
-  if (!gameStutasData) return false;
-  GameSaveFile file(GameStores::Get().saveStore(), zd::Engine::Get().clock);
-  file.gameCurrentTimeStr = gameCurrentTimeStr;
-  bool saved = file.Save(gameStutasData.get(), haveGotOfflineGoldNow);
-  gameCurrentTimeStr = file.gameCurrentTimeStr;
-  if (!saved) zd::Log::Error("session: the save record could not be written to " + gameDataFile);
-  GameStores::Get().SaveMoment(saved);
-  return saved;
+  return SessionSaving::Save(gameStutasData.get(), gameCurrentTimeStr, haveGotOfflineGoldNow,
+                             gameDataFile);
 }
 
 std::string idleHeroGameManager::saveCurrentTimeToString() {
-  GameSaveFile file(GameStores::Get().saveStore(), zd::Engine::Get().clock);
-  gameCurrentTimeStr = file.saveCurrentTimeToString();
+  gameCurrentTimeStr = SessionSaving::CurrentTimeText();
   return gameCurrentTimeStr;
 }
 
