@@ -3,10 +3,10 @@
 // settings toggles, opens and closes the panels, and runs the hero buy buttons, the skill
 // and auto-fire buttons and the first-play lessons. Reached through instance.
 //
-// The operations are fronts over parts with one job each: the skill buttons
-// (SkillButtons), the progress-code buttons (ProgressCodeButtons); the buy buttons
-// (ui_controller_buy.cpp), the lessons (ui_controller_tutorial.cpp), the new-hero panel
-// (ui_controller_board.cpp) and the screens, settings and panels (ui_controller.cpp).
+// The operations are fronts over parts with one job each: the buy buttons (BuyButtons),
+// the skill buttons (SkillButtons), the progress-code buttons (ProgressCodeButtons); the
+// lessons (ui_controller_tutorial.cpp), the new-hero panel (ui_controller_board.cpp) and
+// the screens, settings and panels (ui_controller.cpp) are the display's own.
 #pragma once
 
 #include <cstdint>
@@ -221,7 +221,9 @@ class UIController : public zd::Behaviour {
   void Describe(nlohmann::ordered_json& out) const override;
 
  private:
-  // The skill buttons work on the display's fields and its click and video helpers.
+  // The buy and skill buttons work on the display's fields and its click, video and
+  // lesson helpers.
+  friend class BuyButtons;
   friend class SkillButtons;
 
   idleHeroGameManager* session() const;
