@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "combat/idle_hunt_hero_controller.h"
-#include "combat/idle_hunt_monster_controller.h"
 #include "combat/stg3d_time.h"
 #include "persistence/game_save_file.h"
 #include "persistence/game_stores.h"
@@ -24,7 +23,9 @@
 #include "session/level_map.h"
 #include "session/session_saving.h"
 #include "session/spawn_point_table.h"
+#include "session/template_copy.h"
 #include "session/unlocked_player_lists.h"
+#include "session/wave_runner.h"
 #include "session/wave_spawner.h"
 #include "ui/ui_controller.h"
 
@@ -36,30 +37,6 @@ namespace {
 
 constexpr zd::Color kOpenOutline = zd::Color::Black();
 constexpr zd::Color kClosedOutline{0.55f, 0.55f, 0.55f};
-
-// Copies a template under `parent` at the template's own position and rotation (taken
-// as world values) or at `worldPosition`.
-zd::GameObject* CopyTemplate(const std::string& path, zd::Transform* parent,
-                             const zd::Vec3* worldPosition = nullptr) {
-  zd::Engine& engine = zd::Engine::Get();
-  const zd::PrefabFactory* factory = engine.prefabs.Lookup(path);
-  if (!factory) {
-    zd::Log::Error("session: no template at \"" + path + "\"");
-    return nullptr;
-  }
-  engine.scene.BeginBatch();
-  zd::GameObject* root = (*factory)(engine.scene, parent);
-  if (root) {
-    zd::Vec3 position = worldPosition ? *worldPosition : root->transform.localPosition;
-    zd::Quat rotation = root->transform.localRotation;
-    root->transform.SetPosition(position);
-    root->transform.SetRotation(rotation);
-  }
-  engine.scene.EndBatch();
-  return root;
-}
-
-bool IsLive(const zd::GameObject* g) { return g && !g->destroying() && g->activeInHierarchy(); }
 
 void SetActive(const zd::Handle<zd::GameObject>& g, bool value) {
   if (g) g->SetActive(value);
@@ -176,9 +153,7 @@ void idleHeroGameManager::getPowerMultiNumShot() {
 }
 
 bool idleHeroGameManager::judgeAllMonsterDeath() const {
-  bool noneLeft = std::all_of(currMonsterList.begin(), currMonsterList.end(),
-                              [](const auto& m) { return m.IsNone(); });
-  return noneLeft && countEnemyReal >= static_cast<int32_t>(listEnemys.size());
+  return WaveRunner::NoneLeft(*this) && countEnemyReal >= static_cast<int32_t>(listEnemys.size());
 }
 
 bool idleHeroGameManager::judgeAllHeroDeath() const {
@@ -187,9 +162,7 @@ bool idleHeroGameManager::judgeAllHeroDeath() const {
 }
 
 void idleHeroGameManager::MonsterDied(idleHuntMonsterController* monster) {
-  currMonsterList.erase(std::remove(currMonsterList.begin(), currMonsterList.end(),
-                                    zd::Handle<idleHuntMonsterController>(monster)),
-                        currMonsterList.end());
+  WaveRunner(*this).Forget(monster);
   if (!judgeAllMonsterDeath()) return;
   zd::Engine& engine = zd::Engine::Get();
   for (const auto& spear : spearList)
@@ -213,10 +186,7 @@ void idleHeroGameManager::showLevelResult(bool isSucceed) {
 
 void idleHeroGameManager::showResultMenu() {
   isGameStarted = false;
-  zd::Engine& engine = zd::Engine::Get();
-  for (const auto& monster : currMonsterList)
-    if (monster) engine.Destroy(&monster->gameObject());
-  currMonsterList.clear();
+  WaveRunner(*this).RemoveSurvivors();
   if (uiController) uiController->showBattleResultMenu(currLevelSucceed);
 }
 
@@ -334,100 +304,21 @@ void idleHeroGameManager::RunWaveSpawner() {
 
 void idleHeroGameManager::CreateMonsterNew(int indexEnemy, int indexCurrEnemy, bool isBoss,
                                            bool isChan) {
-  zd::Engine& engine = zd::Engine::Get();
-  if (indexEnemy < 0 || indexEnemy >= static_cast<int>(monsterPrefabs.size())) {
-    zd::Log::Error("session: no monster template of kind " + std::to_string(indexEnemy));
-    return;
-  }
-  std::optional<MonsterPlacement> place = SpawnPointTable::Place(
-      listPosEnemy, listPosEnemyLe, {indexEnemy, indexCurrEnemy, isBoss, isChan}, engine.random);
-  if (!place) return;
-  zd::Transform* group = nullptr;
-  if (monsterSpawenGrp)
-    group = monsterSpawenGrp->transform.Find(isChan ? "spawnPosGrp_Chan" : "spawnPosGrp_Le");
-  zd::GameObject* copy =
-      CopyTemplate(monsterPrefabs[static_cast<size_t>(indexEnemy)], group, &place->position);
-  if (!copy) return;
-  auto* monster = copy->GetComponent<idleHuntMonsterController>();
-  if (!monster) {
-    zd::Log::Error("session: the monster template of kind " + std::to_string(indexEnemy) +
-                   " has no monster behaviour; removed");
-    engine.Destroy(copy);
-    return;
-  }
-  monster->oriBurnPos = place->oriBurnPos;
-  monster->startMoveToBarrior();
-  if (isBoss) {
-    copy->transform.localScale *= WaveSpawner::kBossScale;
-    SetActive(monster->boosCrown, true);
-    int32_t level = record() ? record()->gameLevel : 1;
-    monster->startHealth *= static_cast<float>(WaveSpawner::BossHealthMultiplier(level));
-    monster->currentHealth = monster->startHealth;
-    monster->isBoss = true;
-    UIController* ui = uiController.Get();
-    if (ui && ui->gamestateGrp) {
-      if (zd::Transform* banner = ui->gamestateGrp->transform.Find("bossInfor")) {
-        banner->gameObject().SetActive(true);
-        zd::TweenAnimation::RestartById(banner->gameObject(), "bossInfor");
-      }
+  if (!WaveRunner(*this).Create(indexEnemy, indexCurrEnemy, isBoss, isChan)) return;
+  UIController* ui = uiController.Get();
+  if (isBoss && ui && ui->gamestateGrp) {
+    if (zd::Transform* banner = ui->gamestateGrp->transform.Find("bossInfor")) {
+      banner->gameObject().SetActive(true);
+      zd::TweenAnimation::RestartById(banner->gameObject(), "bossInfor");
     }
   }
-  currMonsterList.push_back(monster);
-  listGoEnemys.push_back(copy);
   if (uiController) uiController->refreshGameStatusUI();
 }
 
-zd::GameObject* idleHeroGameManager::FindClosestEnemy() {
-  zd::Vec3 origin = transform().position();
-  float best = std::numeric_limits<float>::infinity();
-  zd::GameObject* found = nullptr;
-  for (const auto& monster : currMonsterList) {
-    if (!monster || !IsLive(&monster->gameObject())) continue;
-    float d = (monster->transform().position() - origin).SqrLength();
-    if (d < best) {
-      best = d;
-      found = &monster->gameObject();
-    }
-  }
-  if (found) closest = found;
-  return closest.Get();
-}
+zd::GameObject* idleHeroGameManager::FindClosestEnemy() { return WaveRunner(*this).Nearest(); }
 
 zd::GameObject* idleHeroGameManager::FindClosestEnemyList(zd::GameObject* player) {
-  // Deleted monsters never count.
-  listGoEnemys.erase(std::remove_if(listGoEnemys.begin(), listGoEnemys.end(),
-                                    [](const auto& g) { return g.IsNone(); }),
-                     listGoEnemys.end());
-  if (listGoEnemys.empty()) {
-    for (const auto& monster : currMonsterList)
-      if (monster) return &monster->gameObject();
-    return nullptr;
-  }
-  if (CurrentEnemyNear) {
-    auto it = std::find(listGoEnemys.begin(), listGoEnemys.end(), CurrentEnemyNear);
-    if (it != listGoEnemys.end()) listGoEnemys.erase(it);
-  }
-  if (listGoEnemys.empty()) return nullptr;
-
-  zd::Vec3 origin = transform().position();
-  float best = std::numeric_limits<float>::infinity();
-  zd::GameObject* found = nullptr;
-  for (const auto& g : listGoEnemys) {
-    if (!IsLive(g.Get())) continue;
-    float d = (g->transform.position() - origin).SqrLength();
-    if (d < best) {
-      best = d;
-      found = g.Get();
-    }
-  }
-  if (found) closest = found;
-  zd::GameObject* chosen = closest.Get();
-  if (auto* monster = chosen ? chosen->GetComponent<idleHuntMonsterController>() : nullptr) {
-    monster->playerNear = player;
-    auto it = std::find(listGoEnemys.begin(), listGoEnemys.end(), chosen);
-    if (it != listGoEnemys.end()) listGoEnemys.erase(it);
-  }
-  return chosen;
+  return WaveRunner(*this).NearestFree(player);
 }
 
 // [SECTION] hero roster and areas
