@@ -4,7 +4,6 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "combat/idle_hunt_hero_controller.h"
 #include "combat/stg3d_time.h"
 #include "persistence/game_save_file.h"
 #include "persistence/game_stores.h"
@@ -19,6 +18,7 @@
 #include "session/bonus_level_setup.h"
 #include "session/cell_area_table.h"
 #include "session/enemy_count.h"
+#include "session/hero_roster.h"
 #include "session/level_environment.h"
 #include "session/level_map.h"
 #include "session/session_saving.h"
@@ -34,9 +34,6 @@ namespace game {
 zd::Handle<idleHeroGameManager> idleHeroGameManager::Instance;
 
 namespace {
-
-constexpr zd::Color kOpenOutline = zd::Color::Black();
-constexpr zd::Color kClosedOutline{0.55f, 0.55f, 0.55f};
 
 void SetActive(const zd::Handle<zd::GameObject>& g, bool value) {
   if (g) g->SetActive(value);
@@ -156,10 +153,7 @@ bool idleHeroGameManager::judgeAllMonsterDeath() const {
   return WaveRunner::NoneLeft(*this) && countEnemyReal >= static_cast<int32_t>(listEnemys.size());
 }
 
-bool idleHeroGameManager::judgeAllHeroDeath() const {
-  return std::all_of(currHeroList.begin(), currHeroList.end(),
-                     [](const auto& h) { return h.IsNone(); });
-}
+bool idleHeroGameManager::judgeAllHeroDeath() const { return HeroRoster::NoneLeft(*this); }
 
 void idleHeroGameManager::MonsterDied(idleHuntMonsterController* monster) {
   WaveRunner(*this).Forget(monster);
@@ -190,12 +184,7 @@ void idleHeroGameManager::showResultMenu() {
   if (uiController) uiController->showBattleResultMenu(currLevelSucceed);
 }
 
-void idleHeroGameManager::allHuntsVictory() {
-  // A copy: a hero's victory may change the list.
-  std::vector<zd::Handle<idleHuntHeroController>> heroes = currHeroList;
-  for (const auto& hero : heroes)
-    if (hero) hero->victoryStart();
-}
+void idleHeroGameManager::allHuntsVictory() { HeroRoster(*this).Cheer(); }
 
 void idleHeroGameManager::IncreamentNextLevel() {
   if (!record()) return;
@@ -204,12 +193,7 @@ void idleHeroGameManager::IncreamentNextLevel() {
 
 void idleHeroGameManager::restartScene() {
   saveGame();
-  for (const auto& hero : currHeroList) {
-    if (!hero || hero->typePlayer != TYPE_PLAYER::NEAR) continue;
-    hero->transform().localScale = zd::Vec3::One() * ScaleOfLevel(hero->heroLevel);
-    SetActive(hero->ObjectHP, false);
-    hero->IdleStart();
-  }
+  HeroRoster(*this).RestForReload();
   UIController* shared = UIController::instance ? UIController::instance.Get() : uiController.Get();
   if (shared) shared->LoadUINewLevel();
   zd::Engine& engine = zd::Engine::Get();
@@ -360,170 +344,16 @@ std::string idleHeroGameManager::HeroName(int32_t kind, int32_t level) {
   return prefix + std::to_string(level);
 }
 
-float idleHeroGameManager::ScaleOfLevel(int32_t level) const {
-  if (ListScale_PlayerNear.empty()) return 1.0f;
-  auto i = static_cast<size_t>(
-      std::clamp<int32_t>(level - 1, 0, static_cast<int32_t>(ListScale_PlayerNear.size()) - 1));
-  return ListScale_PlayerNear[i];
-}
-
-bool idleHeroGameManager::RecordHoldsArea(int32_t n) const {
-  if (!record()) return false;
-  for (const gameSaveData::heroAreaAttribute& e : record()->heroAreaList)
-    if (e.areaID == n) return true;
-  return false;
-}
-
-int32_t idleHeroGameManager::FreeSavedArea() const {
-  int32_t unlocked = record() ? std::min(record()->unlockedAreaNum, maxMergeAreaNum) : 0;
-  for (int32_t n = 0; n < unlocked; ++n)
-    if (!RecordHoldsArea(n)) return n;
-  return -1;
-}
-
-bool idleHeroGameManager::FindFreeArea() {
-  int32_t unlocked = record() ? record()->unlockedAreaNum : 0;
-  for (int32_t n = 0; n < maxMergeAreaNum; ++n) {
-    if (n >= unlocked) continue;
-    zd::GameObject* group = AreaHeroGroup(n);
-    if (!group) continue;
-    bool taken = false;
-    for (idleHuntHeroController* hero : group->GetComponentsInChildren<idleHuntHeroController>())
-      if (!hero->gameObject().destroying()) taken = true;
-    // On the normal board the record is the board: an entry whose hero could not be
-    // built still holds its area.
-    if (!isBonusLevel && RecordHoldsArea(n)) taken = true;
-    if (!taken) {
-      lastNewHeroPutAreaID = n;
-      return true;
-    }
-  }
-  return false;
-}
-
-bool idleHeroGameManager::isHasEmptyArea() {
-  // Asking must not move the area the next placement uses.
-  int32_t kept = lastNewHeroPutAreaID;
-  bool found = FindFreeArea();
-  lastNewHeroPutAreaID = kept;
-  // A hero bought in a bonus level fights there and joins the saved board, which needs
-  // a free area of its own.
-  if (isBonusLevel && FreeSavedArea() < 0) return false;
-  return found;
-}
-
-idleHuntHeroController* idleHeroGameManager::PlaceHero(int32_t kind, int32_t level, int32_t area) {
-  std::string path = HeroTemplate(kind, level);
-  if (path.empty()) {
-    zd::Log::Error("session: no hero template of kind " + std::to_string(kind) + " and level " +
-                   std::to_string(level));
-    return nullptr;
-  }
-  zd::GameObject* group = AreaHeroGroup(area);
-  if (!group) {
-    zd::Log::Error("session: no area " + std::to_string(area) + " for a hero");
-    return nullptr;
-  }
-  zd::GameObject* copy = CopyTemplate(path, &group->transform);
-  if (!copy) return nullptr;
-  auto* hero = copy->GetComponent<idleHuntHeroController>();
-  if (!hero) {
-    zd::Log::Error("session: the hero template \"" + path + "\" has no hero behaviour; removed");
-    zd::Engine::Get().Destroy(copy);
-    return nullptr;
-  }
-  hero->oriLocalPostion = zd::Vec3::Zero();
-  hero->areaID = area;
-  hero->belongedToAreaID = area;
-  copy->transform.localScale = zd::Vec3::One() * ScaleOfLevel(level);
-  if (std::string name = HeroName(kind, level); !name.empty()) copy->name = name;
-  currHeroList.push_back(hero);
-  return hero;
-}
-
-void idleHeroGameManager::PlayDropEffect(int32_t area, bool forCell) {
-  zd::GameObject* group = AreaHeroGroup(area);
-  if (!group) return;
-  zd::Vec3 rest = group->transform.localPosition;
-  rest.y = 0;
-  group->transform.localPosition = rest + zd::Vec3{0, kDropLift, 0};
-  zd::Handle<idleHeroGameManager> self(this);
-  zd::Engine::Get()
-      .tweens.LocalMove(group, rest, kDropTime)
-      .SetEase(zd::Ease::InExpo)
-      .OnComplete([self, forCell] {
-        if (!self) return;
-        if (forCell)
-          self->showNewHeroPutEffectCell();
-        else
-          self->showNewHeroPutEffect();
-      });
-}
+void idleHeroGameManager::creatAreaHeros(bool isInit) { HeroRoster(*this).Build(isInit); }
+void idleHeroGameManager::CreateAreaUnlock() { HeroRoster(*this).MarkNextArea(); }
+void idleHeroGameManager::buyMoreArea() { HeroRoster(*this).BuyArea(); }
+bool idleHeroGameManager::isHasEmptyArea() { return HeroRoster(*this).HasEmptyArea(); }
 
 void idleHeroGameManager::showNewHeroPutEffect() {
-  zd::GameObject* area = AreaObject(lastNewHeroPutAreaID);
-  if (!area || heroUpdateEffect.empty()) return;
-  zd::Vec3 at = area->transform.position();
-  CopyTemplate(heroUpdateEffect, nullptr, &at);
+  HeroRoster(*this).ShowPutEffect(lastNewHeroPutAreaID);
 }
-
 void idleHeroGameManager::showNewHeroPutEffectCell() {
-  zd::GameObject* area = AreaObject(indexCellPlayer);
-  if (!area || heroUpdateEffect.empty()) return;
-  zd::Vec3 at = area->transform.position();
-  CopyTemplate(heroUpdateEffect, nullptr, &at);
-}
-
-void idleHeroGameManager::ShowAreaState(int32_t n, bool open, bool locked) {
-  zd::GameObject* area = AreaObject(n);
-  if (!area) return;
-  if (zd::Transform* outline = area->transform.Find("areaOutline"))
-    if (auto* model = outline->gameObject().GetComponent<zd::Model>())
-      model->tint = open ? kOpenOutline : kClosedOutline;
-  if (zd::Transform* bg = area->transform.Find("areaBg")) bg->gameObject().SetActive(open);
-  if (zd::Transform* lock = area->transform.Find("Lock_Img")) lock->gameObject().SetActive(locked);
-}
-
-void idleHeroGameManager::creatAreaHeros(bool isInit) {
-  if (!record()) return;
-  gameSaveData::gameSaveStatus& r = *record();
-  for (int32_t n = 0; n < maxMergeAreaNum; ++n) ShowAreaState(n, n < r.unlockedAreaNum, false);
-  if (!isBonusLevel) {
-    if (isInit) r.heroAreaList.push_back(gameSaveData::StartingHero());
-    for (const gameSaveData::heroAreaAttribute& entry : r.heroAreaList) {
-      // A damaged entry is left in the record (nothing the player had is dropped) but
-      // cannot stand on the board.
-      if (entry.areaID < 0 || entry.areaID >= maxMergeAreaNum) {
-        zd::Log::Error("session: a saved hero stands in area " + std::to_string(entry.areaID) +
-                       ", which does not exist; not placed");
-        continue;
-      }
-      PlaceHero(entry.heroType, entry.heroAreaLevel, entry.areaID);
-    }
-  }
-  CreateAreaUnlock();
-}
-
-void idleHeroGameManager::CreateAreaUnlock() {
-  if (!record()) return;
-  int32_t next = record()->unlockedAreaNum;
-  if (next >= 0 && next < maxMergeAreaNum) ShowAreaState(next, true, true);
-}
-
-void idleHeroGameManager::buyMoreArea() {
-  if (!record()) return;
-  gameSaveData::gameSaveStatus& r = *record();
-  if (r.unlockedAreaNum < std::numeric_limits<int32_t>::max()) ++r.unlockedAreaNum;
-  for (int32_t n = 0; n < maxMergeAreaNum; ++n) {
-    bool open = n < r.unlockedAreaNum;
-    ShowAreaState(n, open, false);
-    if (open && n == r.unlockedAreaNum - 1 && !newAreaEffect.empty())
-      if (zd::GameObject* area = AreaObject(n)) {
-        zd::Vec3 at = area->transform.position();
-        CopyTemplate(newAreaEffect, nullptr, &at);
-      }
-  }
-  CreateAreaUnlock();
+  HeroRoster(*this).ShowPutEffect(indexCellPlayer);
 }
 
 bool idleHeroGameManager::buyMoreHeros(TYPE_PLAYER type) {
@@ -533,25 +363,8 @@ bool idleHeroGameManager::buyMoreHeros(TYPE_PLAYER type) {
 }
 
 bool idleHeroGameManager::AddNewHeroByType(TYPE_PLAYER type) {
-  // An area holds one hero: without a free one nothing is placed (callers ask first).
-  const int32_t kept = lastNewHeroPutAreaID;
-  if (!FindFreeArea()) {
-    zd::Log::Error("session: no free area for a new hero; none placed");
-    return false;
-  }
-  // The bonus layout is not the player's board: the saved entry takes a free area of
-  // the saved board, where the hero stands when the normal board is built again.
-  const int32_t saved = isBonusLevel ? FreeSavedArea() : lastNewHeroPutAreaID;
-  if (saved < 0) {
-    zd::Log::Error("session: the saved board has no free area for a new hero; none placed");
-    lastNewHeroPutAreaID = kept;
-    return false;
-  }
-  int32_t area = lastNewHeroPutAreaID;
+  if (!HeroRoster(*this).AddNew(type)) return false;
   auto kind = static_cast<int32_t>(type);
-  if (!PlaceHero(kind, 1, area)) return false;
-  if (record()) record()->heroAreaList.push_back({saved, kind, 1});
-  PlayDropEffect(area, false);
   if (!CheckExistUnlockedByType(kind, 0)) {
     AddPlayerUnlockToList(kind, 0);
     if (uiController) uiController->ShowUnlockedPlayerPanel(type, 0);
@@ -561,24 +374,12 @@ bool idleHeroGameManager::AddNewHeroByType(TYPE_PLAYER type) {
 
 void idleHeroGameManager::AddNewHeroByTypeWithLevelCell(int indexType, int level, int indexCell,
                                                         bool isShowEffect) {
-  FindFreeArea();
-  if (indexCell < 0 || indexCell >= static_cast<int>(listIndex.size())) {
-    zd::Log::Error("session: no cell " + std::to_string(indexCell) + "; no hero placed");
-    return;
-  }
-  AddNewHeroByTypeWithLevelCellGrid(indexType, level, listIndex[static_cast<size_t>(indexCell)],
-                                    isShowEffect);
+  HeroRoster(*this).AddAtCell(indexType, level, indexCell, isShowEffect);
 }
 
 void idleHeroGameManager::AddNewHeroByTypeWithLevelCellGrid(int indexType, int level,
                                                             int indexCellGrid, bool isShowEffect) {
-  FindFreeArea();
-  int32_t kind = indexType == 2 ? 2 : (indexType == 1 ? 1 : 0);
-  if (!PlaceHero(kind, level, indexCellGrid)) return;
-  if (isShowEffect) {
-    indexCellPlayer = indexCellGrid;
-    PlayDropEffect(indexCellGrid, true);
-  }
+  HeroRoster(*this).AddAtArea(indexType, level, indexCellGrid, isShowEffect);
 }
 
 bool idleHeroGameManager::CheckExistUnlockedByType(int indexType, int index) const {

@@ -3,6 +3,10 @@
 // nearest-monster query, starts the fight, decides the end of the level once, and saves
 // when the level is left or the application pauses or quits. Every other behaviour
 // reaches it through Instance.
+//
+// The session is the front over parts with one job each: FightState (the level's
+// outcome), WaveRunner (the monsters of the running level), HeroRoster (the heroes on the
+// board and its areas) and SessionSaving (the save moments).
 #pragma once
 
 #include <cstdint>
@@ -220,17 +224,6 @@ class idleHeroGameManager : public zd::Behaviour {
   static GamePrefs Prefs();
 
   void Describe(nlohmann::ordered_json& out) const override;
-
- private:
-  // The first free open area into lastNewHeroPutAreaID; false when none is free.
-  bool FindFreeArea();
-  bool RecordHoldsArea(int32_t n) const;
-  // The lowest open area no entry of the record holds; -1 when none.
-  int32_t FreeSavedArea() const;
-  idleHuntHeroController* PlaceHero(int32_t kind, int32_t level, int32_t area);
-  void PlayDropEffect(int32_t area, bool forCell);
-  void ShowAreaState(int32_t n, bool open, bool locked);
-  float ScaleOfLevel(int32_t level) const;
 };
 
 }  // namespace game
