@@ -1,9 +1,14 @@
 // What the display asks of panels that live in higher folders (the board's new-hero panel,
-// the cards): each panel's behaviour implements its part, and the display finds it on the
-// panel object without including the panel's folder.
+// the cards, the notice badges): each panel's behaviour implements its part, and the
+// display finds it without including the panel's folder.
 #pragma once
 
 #include "persistence/type_player.h"
+#include "platform/handle.h"
+
+namespace zd {
+class Behaviour;
+}
 
 namespace game {
 
@@ -19,6 +24,15 @@ class ICardListPanel {
  public:
   virtual ~ICardListPanel() = default;
   virtual void OpenOnFirstPage() = 0;
+};
+
+// The badges of the wheel and daily buttons, refreshed by the display at its start.
+class INoticeBadges {
+ public:
+  virtual ~INoticeBadges() = default;
+  virtual void CheckNoticeSetting() = 0;
+  // The live badges, registered when they wake; none once their scene is gone.
+  static zd::Handle<zd::Behaviour> live;
 };
 
 }  // namespace game

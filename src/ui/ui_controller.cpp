@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "meta/check_notice.h"
 #include "persistence/game_prefs.h"
 #include "platform/audio.h"
 #include "platform/audio_source.h"
@@ -29,6 +28,7 @@
 namespace game {
 
 zd::Handle<UIController> UIController::instance;
+zd::Handle<zd::Behaviour> INoticeBadges::live;
 
 namespace {
 
@@ -101,7 +101,8 @@ void UIController::RequestVideo(TYPEREWARDVIDEO purpose) {
 }
 
 void UIController::RefreshNoticeBadges() {
-  if (CheckNotice* notice = CheckNotice::instance.Get()) notice->CheckNoticeSetting();
+  if (zd::Behaviour* live = INoticeBadges::live.Get())
+    if (auto* badges = dynamic_cast<INoticeBadges*>(live)) badges->CheckNoticeSetting();
 }
 
 void UIController::PauseMusic() {
