@@ -7,6 +7,7 @@
 #include "persistence/type_player.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "ui/panel_targets.h"
 #include "ui/sprite_look.h"
 
 namespace zd {
@@ -17,7 +18,7 @@ class Text;
 
 namespace game {
 
-class NewHero_Control : public zd::Behaviour {
+class NewHero_Control : public zd::Behaviour, public INewHeroPanel {
  public:
   TYPE_PLAYER typePlayer = TYPE_PLAYER::NEAR;
   zd::Handle<zd::Text> Name_Txt;
@@ -27,6 +28,10 @@ class NewHero_Control : public zd::Behaviour {
 
   void Start() override { LoadInfoNewHero(); }
   void LoadInfoNewHero();
+  void ShowKind(TYPE_PLAYER type) override {
+    typePlayer = type;
+    LoadInfoNewHero();
+  }
 
   void Describe(nlohmann::ordered_json& out) const override;
 };

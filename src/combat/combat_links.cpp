@@ -8,28 +8,26 @@
 #include "platform/ui/ui_button.h"
 #include "services/sound_manager.h"
 #include "session/idle_hero_game_manager.h"
-#include "ui/ui_controller.h"
 
 namespace game::combat {
 
 idleHeroGameManager* Session() { return idleHeroGameManager::Instance.Get(); }
 
-UIController* Hud() {
-  if (UIController* ui = UIController::instance.Get()) return ui;
-  idleHeroGameManager* s = Session();
-  return s ? s->uiController.Get() : nullptr;
-}
-
 SoundManager* Sound() { return SoundManager::instance.Get(); }
 
+const FightState* Fight() {
+  const idleHeroGameManager* s = Session();
+  return s ? &s->fight : nullptr;
+}
+
 bool IsEndGame() {
-  const UIController* ui = Hud();
-  return ui && ui->isEndGame;
+  const FightState* f = Fight();
+  return f && f->endGame();
 }
 
 bool IsGameOver() {
-  const UIController* ui = Hud();
-  return ui && (ui->IsWinGame || ui->IsLoseGame);
+  const FightState* f = Fight();
+  return f && f->over();
 }
 
 bool IsMusicOn() { return SoundManager::IsMusicOn(); }

@@ -1,5 +1,5 @@
 // The shared objects combat behaviours talk to, looked up at the moment of use: the
-// session, the heads-up display, the sound manager and the preference store.
+// session (and through it the display), the sound manager and the preference store.
 #pragma once
 
 #include <string_view>
@@ -13,20 +13,20 @@ class Transform;
 
 namespace game {
 
+class FightState;
 class idleHeroGameManager;
-class UIController;
 class SoundManager;
 
 namespace combat {
 
-// None when no live session / display / sound manager exists (tests, other scenes).
+// None when no live session / sound manager exists (tests, other scenes).
 idleHeroGameManager* Session();
-UIController* Hud();
 SoundManager* Sound();
 
-// The display's flags, false without a display.
+// The session's fight state; false without a session.
+const FightState* Fight();
 bool IsEndGame();
-bool IsGameOver();  // the level is won or lost (IsWinGame or IsLoseGame)
+bool IsGameOver();  // the result is shown, won or lost
 
 // The save record's music switch (on when there is no record yet).
 bool IsMusicOn();

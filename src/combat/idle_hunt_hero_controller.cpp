@@ -18,7 +18,6 @@
 #include "platform/ui/ui_image.h"
 #include "services/sound_manager.h"
 #include "session/idle_hero_game_manager.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 
@@ -97,9 +96,9 @@ void idleHuntHeroController::OnEnable() {
 void idleHuntHeroController::OnDisable() { CancelInvoke(); }
 
 void idleHuntHeroController::Update() {
-  if (const UIController* ui = combat::Hud(); ui && ui->isEndGame) {
-    if (isMelee() && ui->IsWinGame) victoryStart();
-    if (ui->IsLoseGame) gameObject().SetActive(false);
+  if (const FightState* fight = combat::Fight(); fight && fight->endGame()) {
+    if (isMelee() && fight->stage() == FightState::Stage::Won) victoryStart();
+    if (fight->stage() == FightState::Stage::Lost) gameObject().SetActive(false);
     return;
   }
   idleHeroGameManager* s = combat::Session();

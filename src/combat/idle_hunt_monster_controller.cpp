@@ -18,7 +18,6 @@
 #include "platform/ui/ui_text.h"
 #include "services/sound_manager.h"
 #include "session/idle_hero_game_manager.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 
@@ -182,7 +181,7 @@ void idleHuntMonsterController::Damage(float amount) {
     dead();
   }
   SetHealthFill(startHealth > 0 ? currentHealth / startHealth : 0);
-  if (UIController* ui = combat::Hud()) ui->refreshGameStatusUI();
+  if (idleHeroGameManager* s = combat::Session()) s->startRefreshUI();
 }
 
 // [SECTION] postures and events
@@ -203,7 +202,6 @@ void idleHuntMonsterController::runstop() { SetBools(0, 0, 0, 0); }
 void idleHuntMonsterController::dead() {
   if (deathDone_) return;
   deathDone_ = true;
-  zd::Engine& engine = zd::Engine::Get();
   PlayHitSound();
   idleHeroGameManager* session = combat::Session();
   if (session) session->CURRENT_ENEMY_HP -= 1;
@@ -217,17 +215,8 @@ void idleHuntMonsterController::dead() {
     combat::Spawn(session->rabbitConinBlastPrefab, transform().position() + zd::Vec3{0, lift, 0},
                   zd::Quat::Euler(0, 0, 0));
 
-  if (session) {
-    auto& list = session->currMonsterList;
-    list.erase(std::remove(list.begin(), list.end(), zd::Handle<idleHuntMonsterController>(this)),
-               list.end());
-    if (session->judgeAllMonsterDeath()) {
-      for (const auto& spear : session->spearList)
-        if (zd::GameObject* g = spear.Get()) engine.Destroy(g);
-      session->spearList.clear();
-      session->showLevelResult(true);
-    }
-  }
+  // The session decides whether this was the level's last monster.
+  if (session) session->MonsterDied(this);
   if (isBoss) {
     if (zd::GameObject* crown = boosCrown.Get()) {
       if (session && !session->boosCrownEffectPrefab.empty())
@@ -242,7 +231,7 @@ void idleHuntMonsterController::deadOut() { zd::Engine::Get().Destroy(&gameObjec
 
 void idleHuntMonsterController::attackHero() {
   if (currentHealth <= 0) return;
-  if (UIController* ui = combat::Hud()) ui->isEndGame = true;
+  if (idleHeroGameManager* s = combat::Session()) s->BarrierReached();
   // waitLose: every contact starts its own; the session keeps the first result only.
   StartSequence().Wait(kLoseDelay).Do([] {
     idleHeroGameManager* s = combat::Session();
@@ -253,7 +242,7 @@ void idleHuntMonsterController::attackHero() {
 }
 
 void idleHuntMonsterController::findAtkHero() {
-  if (UIController* ui = combat::Hud()) ui->showScrach();
+  if (idleHeroGameManager* s = combat::Session()) s->ShowScratch();
   if (idleHeroGameManager* s = combat::Session()) s->showLevelResult(false);
 }
 

@@ -19,6 +19,7 @@ int32_t BuyAreaPanel::Price() { return meta::Prefs().GetInt(PrefKeys::CurrentCoi
 
 void BuyAreaPanel::Start() {
   instance = this;
+  meta::ConnectReward(TYPEREWARDVIDEO::GET_AREA, &BuyAreaPanel::RewardGetArea_VideoAds);
   meta::SetText(Price_Txt, std::to_string(Price()));
 }
 
@@ -54,7 +55,7 @@ void BuyAreaPanel::PressBuyAreaByCoin() {
 
 void BuyAreaPanel::PressBuyArea_VideoAds() {
   meta::PlayClick();
-  meta::RequestVideo(TYPEREWARDVIDEO::GET_AREA);
+  meta::RequestVideo(TYPEREWARDVIDEO::GET_AREA, &BuyAreaPanel::RewardGetArea_VideoAds);
 }
 
 void BuyAreaPanel::RewardGetArea_VideoAds() {

@@ -10,6 +10,7 @@ zd::Handle<CheckNotice> CheckNotice::instance;
 
 void CheckNotice::Awake() {
   if (!instance) instance = this;
+  INoticeBadges::live = zd::Handle<zd::Behaviour>(instance.Get());
 }
 
 void CheckNotice::Start() {

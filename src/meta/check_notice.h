@@ -4,6 +4,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "ui/panel_targets.h"
 
 namespace zd {
 class GameObject;
@@ -11,7 +12,7 @@ class GameObject;
 
 namespace game {
 
-class CheckNotice : public zd::Behaviour {
+class CheckNotice : public zd::Behaviour, public INoticeBadges {
  public:
   static constexpr int32_t kFirstFreeSpins = 1;
 
@@ -23,7 +24,7 @@ class CheckNotice : public zd::Behaviour {
   void Awake() override;
   void Start() override;
 
-  void CheckNoticeSetting();
+  void CheckNoticeSetting() override;
 };
 
 }  // namespace game

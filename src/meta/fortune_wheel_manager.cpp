@@ -77,6 +77,7 @@ std::string FortuneWheelManager::FormatNumber(long long num) {
 
 void FortuneWheelManager::Start() {
   instance = this;
+  meta::ConnectReward(TYPEREWARDVIDEO::SPIN, &FortuneWheelManager::RewardSpinLuck_VideoAds);
   NumberTurnSpin = meta::Prefs().GetInt(PrefKeys::NumberTurnSpin);
   meta::SetText(_NumberTurnSpinText, std::to_string(std::max(NumberTurnSpin, 0)));
   ApplyButtonState();
@@ -125,7 +126,7 @@ void FortuneWheelManager::TurnWheel() {
   if (NumberTurnSpin > 0)
     StartSpin();
   else
-    meta::RequestVideo(TYPEREWARDVIDEO::SPIN);
+    meta::RequestVideo(TYPEREWARDVIDEO::SPIN, &FortuneWheelManager::RewardSpinLuck_VideoAds);
 }
 
 void FortuneWheelManager::RewardSpinLuck_VideoAds() {

@@ -7,6 +7,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "ui/panel_targets.h"
 #include "ui/sprite_look.h"
 
 namespace zd {
@@ -16,7 +17,7 @@ class Image;
 
 namespace game {
 
-class ListCardControl : public zd::Behaviour {
+class ListCardControl : public zd::Behaviour, public ICardListPanel {
  public:
   std::string ItemMyCard;  // the card template (resource path)
   zd::Handle<zd::GameObject> ParentItemCard;
@@ -27,6 +28,7 @@ class ListCardControl : public zd::Behaviour {
   void Start() override;
 
   void PressATKNear();
+  void OpenOnFirstPage() override { PressATKNear(); }
   void PressATKFar();
   void PressATKPhep();
   void LoadCardByType(int type);

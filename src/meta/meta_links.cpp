@@ -74,6 +74,11 @@ void ShowAlert(const std::string& message) {
 
 void RequestVideo(TYPEREWARDVIDEO purpose) { AdsController::RequestRewardedVideo(purpose); }
 
+void SetRewardHandler(TYPEREWARDVIDEO purpose, std::function<void()> handler) {
+  if (AdsController* ads = AdsController::instance.Get())
+    ads->SetRewardHandler(purpose, std::move(handler));
+}
+
 void SetActive(const zd::Handle<zd::GameObject>& object, bool value) {
   if (zd::GameObject* g = object.Get()) g->SetActive(value);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "persistence/game_prefs.h"
@@ -43,6 +44,23 @@ void PlayMerge();
 void ShowAlert(const std::string& message);
 // Sets the purpose and asks for a video; nothing happens without an ad controller.
 void RequestVideo(TYPEREWARDVIDEO purpose);
+// Hands the reward of a purpose to a handler on the ad controller; nothing without one.
+void SetRewardHandler(TYPEREWARDVIDEO purpose, std::function<void()> handler);
+// Connects the reward of a purpose to `grant` on the live instance of a panel class: the
+// ad controller outlives the scene, so the handler looks the panel up when it runs.
+template <typename Panel>
+void ConnectReward(TYPEREWARDVIDEO purpose, void (Panel::*grant)()) {
+  SetRewardHandler(purpose, [grant] {
+    if (Panel* panel = Panel::instance.Get()) (panel->*grant)();
+  });
+}
+// Connects the reward first (the ad controller may have come after the panel started),
+// then asks for the video.
+template <typename Panel>
+void RequestVideo(TYPEREWARDVIDEO purpose, void (Panel::*grant)()) {
+  ConnectReward(purpose, grant);
+  RequestVideo(purpose);
+}
 
 void SetActive(const zd::Handle<zd::GameObject>& object, bool value);
 bool IsShown(const zd::Handle<zd::GameObject>& object);

@@ -15,6 +15,8 @@ zd::Handle<UnlockGunControl> UnlockGunControl::instance;
 
 void UnlockGunControl::Start() {
   instance = this;
+  meta::ConnectReward(TYPEREWARDVIDEO::UNLOCK_GUN_WIN,
+                      &UnlockGunControl::RewardUnlockGunWin_VideoAds);
   LoadUnlockGun();
 }
 
@@ -34,7 +36,8 @@ void UnlockGunControl::LoadUnlockGun() {
 
 void UnlockGunControl::PressUnlockGunWin_VideoAds() {
   meta::PlayClick();
-  meta::RequestVideo(TYPEREWARDVIDEO::UNLOCK_GUN_WIN);
+  meta::RequestVideo(TYPEREWARDVIDEO::UNLOCK_GUN_WIN,
+                     &UnlockGunControl::RewardUnlockGunWin_VideoAds);
 }
 
 void UnlockGunControl::RewardUnlockGunWin_VideoAds() {

@@ -56,6 +56,10 @@ std::string UpgradeGun::FormatValue(double value) {
 
 void UpgradeGun::Start() {
   instance = this;
+  meta::ConnectReward(TYPEREWARDVIDEO::BUY_BULLET, &UpgradeGun::RewardBuyBullet_VideoAds);
+  meta::ConnectReward(TYPEREWARDVIDEO::BUY_RELOAD, &UpgradeGun::RewardBuyReload_VideoAds);
+  meta::ConnectReward(TYPEREWARDVIDEO::BUY_DAMAGE, &UpgradeGun::RewardBuyDamage_VideoAds);
+  meta::ConnectReward(TYPEREWARDVIDEO::UNLOCK_GUN, &UpgradeGun::RewardUnlockGun_VideoAds);
   LoadInfoUnlockGun();
   GetPrices();
   LoadInfo();
@@ -189,9 +193,15 @@ void UpgradeGun::LevelUp(KindRef k) {
   if (k.reloadsGun) ReloadSelectedGun();
 }
 
-void UpgradeGun::PressBuyBullet_VideoAds() { meta::RequestVideo(TYPEREWARDVIDEO::BUY_BULLET); }
-void UpgradeGun::PressBuyReload_VideoAds() { meta::RequestVideo(TYPEREWARDVIDEO::BUY_RELOAD); }
-void UpgradeGun::PressBuyDamage_VideoAds() { meta::RequestVideo(TYPEREWARDVIDEO::BUY_DAMAGE); }
+void UpgradeGun::PressBuyBullet_VideoAds() {
+  meta::RequestVideo(TYPEREWARDVIDEO::BUY_BULLET, &UpgradeGun::RewardBuyBullet_VideoAds);
+}
+void UpgradeGun::PressBuyReload_VideoAds() {
+  meta::RequestVideo(TYPEREWARDVIDEO::BUY_RELOAD, &UpgradeGun::RewardBuyReload_VideoAds);
+}
+void UpgradeGun::PressBuyDamage_VideoAds() {
+  meta::RequestVideo(TYPEREWARDVIDEO::BUY_DAMAGE, &UpgradeGun::RewardBuyDamage_VideoAds);
+}
 
 // [SECTION] guns
 
@@ -242,7 +252,7 @@ void UpgradeGun::PressChooseGunByIndex(int index) {
 
 void UpgradeGun::PressVideoAdsGunByIndex(int index) {
   INDEX_GUN_ADS = index;
-  meta::RequestVideo(TYPEREWARDVIDEO::UNLOCK_GUN);
+  meta::RequestVideo(TYPEREWARDVIDEO::UNLOCK_GUN, &UpgradeGun::RewardUnlockGun_VideoAds);
 }
 
 void UpgradeGun::RewardUnlockGun_VideoAds() {

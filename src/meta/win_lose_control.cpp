@@ -22,6 +22,7 @@ zd::Handle<WinLoseControl> WinLoseControl::instance;
 
 void WinLoseControl::Start() {
   instance = this;
+  meta::ConnectReward(TYPEREWARDVIDEO::CLAMP_MUL, &WinLoseControl::RewardClampMul_VideoAds);
   UIController* ui = meta::Hud();
   if (ui) meta::SetActive(ui->Auto_Btn, false);
 
@@ -76,7 +77,7 @@ void WinLoseControl::PointDown_StopRotate() {
 void WinLoseControl::PressClampMulCoin_VideoAds() {
   meta::PlayClick();
   if (leaving_) return;
-  meta::RequestVideo(TYPEREWARDVIDEO::CLAMP_MUL);
+  meta::RequestVideo(TYPEREWARDVIDEO::CLAMP_MUL, &WinLoseControl::RewardClampMul_VideoAds);
 }
 
 void WinLoseControl::RewardClampMul_VideoAds() {

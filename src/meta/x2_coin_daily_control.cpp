@@ -13,7 +13,11 @@ namespace game {
 
 zd::Handle<X2CoinDailyControl> X2CoinDailyControl::instance;
 
-void X2CoinDailyControl::Start() { instance = this; }
+void X2CoinDailyControl::Start() {
+  instance = this;
+  meta::ConnectReward(TYPEREWARDVIDEO::X2COIN_DAILY,
+                      &X2CoinDailyControl::RewardX2CoinDaily_VideoAds);
+}
 
 void X2CoinDailyControl::ReloadX2CoinDaily() {
   meta::SetText(Earn_Txt, "+" + std::to_string(valueBonus));
@@ -22,7 +26,8 @@ void X2CoinDailyControl::ReloadX2CoinDaily() {
 
 void X2CoinDailyControl::PressX2CoinGiftByDay() {
   if (DailyControl* daily = DailyControl::instance.Get()) daily->mIndexDay = indexDay;
-  meta::RequestVideo(TYPEREWARDVIDEO::X2COIN_DAILY);
+  meta::RequestVideo(TYPEREWARDVIDEO::X2COIN_DAILY,
+                     &X2CoinDailyControl::RewardX2CoinDaily_VideoAds);
   meta::PlayClick();
 }
 

@@ -14,7 +14,10 @@ namespace game {
 
 zd::Handle<X2CoinSpinControl> X2CoinSpinControl::instance;
 
-void X2CoinSpinControl::Start() { instance = this; }
+void X2CoinSpinControl::Start() {
+  instance = this;
+  meta::ConnectReward(TYPEREWARDVIDEO::X2COIN_SPIN, &X2CoinSpinControl::RewardX2CoinSpin_VideoAds);
+}
 
 void X2CoinSpinControl::ReloadX2CoinSpin() {
   doubled_ = false;
@@ -23,7 +26,7 @@ void X2CoinSpinControl::ReloadX2CoinSpin() {
 }
 
 void X2CoinSpinControl::PressX2CoinSpinLucky() {
-  meta::RequestVideo(TYPEREWARDVIDEO::X2COIN_SPIN);
+  meta::RequestVideo(TYPEREWARDVIDEO::X2COIN_SPIN, &X2CoinSpinControl::RewardX2CoinSpin_VideoAds);
   meta::PlayClick();
 }
 

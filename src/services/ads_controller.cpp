@@ -2,20 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "meta/buy_area_panel.h"
-#include "meta/fortune_wheel_manager.h"
-#include "meta/unlock_gun_control.h"
-#include "meta/upgrade_gun.h"
-#include "meta/win_lose_control.h"
-#include "meta/x2_coin_daily_control.h"
-#include "meta/x2_coin_spin_control.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "services/analytics_control.h"
 #include "session/idle_hero_game_manager.h"
-#include "ui/ui_controller.h"
 
 namespace game {
 
@@ -44,15 +36,6 @@ bool InRange(TYPEREWARDVIDEO purpose) {
   return Index(purpose) > 0 && Index(purpose) < kRewardVideoPurposes;
 }
 
-// A handler that calls `op` on the live instance of a panel class; nothing when there is
-// none (the panel never became active in this scene).
-template <typename T>
-AdsController::RewardHandler On(zd::Handle<T>& shared, void (T::*op)()) {
-  return [&shared, op] {
-    if (T* panel = shared.Get()) (panel->*op)();
-  };
-}
-
 }  // namespace
 
 const char* TypeRewardVideoName(TYPEREWARDVIDEO purpose) {
@@ -64,26 +47,9 @@ AdsController::AdsController() : sdkKey(kBuildSdkKey), rewardedAdUnitId(kBuildRe
 }
 
 void AdsController::InstallDefaultHandlers() {
-  auto set = [this](TYPEREWARDVIDEO p, RewardHandler h) { handlers_[Index(p)] = std::move(h); };
-  // GET_PLAYER and the three skills belong to the display and are connected from outside.
-  set(TYPEREWARDVIDEO::GET_AREA, On(BuyAreaPanel::instance, &BuyAreaPanel::RewardGetArea_VideoAds));
-  set(TYPEREWARDVIDEO::X2COIN_WIN,
-      On(UIController::instance, &UIController::RewardX2CoinWin_VideoAds));
-  set(TYPEREWARDVIDEO::X2COIN_DAILY,
-      On(X2CoinDailyControl::instance, &X2CoinDailyControl::RewardX2CoinDaily_VideoAds));
-  set(TYPEREWARDVIDEO::SPIN,
-      On(FortuneWheelManager::instance, &FortuneWheelManager::RewardSpinLuck_VideoAds));
-  set(TYPEREWARDVIDEO::X2COIN_SPIN,
-      On(X2CoinSpinControl::instance, &X2CoinSpinControl::RewardX2CoinSpin_VideoAds));
-  set(TYPEREWARDVIDEO::CLAMP_MUL,
-      On(WinLoseControl::instance, &WinLoseControl::RewardClampMul_VideoAds));
-  set(TYPEREWARDVIDEO::BONUS_LEVEL, [] { zd::Engine::Get().LoadScene(kBonusScene); });
-  set(TYPEREWARDVIDEO::BUY_BULLET, On(UpgradeGun::instance, &UpgradeGun::RewardBuyBullet_VideoAds));
-  set(TYPEREWARDVIDEO::BUY_RELOAD, On(UpgradeGun::instance, &UpgradeGun::RewardBuyReload_VideoAds));
-  set(TYPEREWARDVIDEO::BUY_DAMAGE, On(UpgradeGun::instance, &UpgradeGun::RewardBuyDamage_VideoAds));
-  set(TYPEREWARDVIDEO::UNLOCK_GUN, On(UpgradeGun::instance, &UpgradeGun::RewardUnlockGun_VideoAds));
-  set(TYPEREWARDVIDEO::UNLOCK_GUN_WIN,
-      On(UnlockGunControl::instance, &UnlockGunControl::RewardUnlockGunWin_VideoAds));
+  // The bonus level is the controller's own reward; the panels and the display connect
+  // theirs when they start and again when they ask for a video.
+  handlers_[Index(TYPEREWARDVIDEO::BONUS_LEVEL)] = [] { zd::Engine::Get().LoadScene(kBonusScene); };
 }
 
 void AdsController::SetRewardHandler(TYPEREWARDVIDEO purpose, RewardHandler handler) {

@@ -9,7 +9,8 @@ EconomyTuning EconomyTuning::FromJson(const nlohmann::ordered_json& root) {
   return FromJson(root, EconomyTuning{});
 }
 
-EconomyTuning EconomyTuning::FromJson(const nlohmann::ordered_json& root, const EconomyTuning& base) {
+EconomyTuning EconomyTuning::FromJson(const nlohmann::ordered_json& root,
+                                      const EconomyTuning& base) {
   EconomyTuning t = base;
   if (!root.is_object()) return t;
   auto section = root.find("economy");

@@ -23,7 +23,9 @@ bool ReadTable(const nlohmann::ordered_json& value, std::vector<float>& out) {
 
 }  // namespace
 
-HeroTuning HeroTuning::FromJson(const nlohmann::ordered_json& root) { return FromJson(root, HeroTuning{}); }
+HeroTuning HeroTuning::FromJson(const nlohmann::ordered_json& root) {
+  return FromJson(root, HeroTuning{});
+}
 
 HeroTuning HeroTuning::FromJson(const nlohmann::ordered_json& root, const HeroTuning& base) {
   HeroTuning t = base;

@@ -18,10 +18,14 @@
 #include "session/bonus_level_setup.h"
 #include "session/cell_area_table.h"
 #include "session/enemy_count.h"
+#include "session/hero_roster.h"
 #include "session/level_environment.h"
 #include "session/level_map.h"
+#include "session/session_saving.h"
 #include "session/spawn_point_table.h"
+#include "session/template_copy.h"
 #include "session/unlocked_player_lists.h"
+#include "session/wave_runner.h"
 #include "session/wave_spawner.h"
 #include "ui/ui_controller.h"
 
@@ -30,33 +34,6 @@ namespace game {
 zd::Handle<idleHeroGameManager> idleHeroGameManager::Instance;
 
 namespace {
-
-constexpr zd::Color kOpenOutline = zd::Color::Black();
-constexpr zd::Color kClosedOutline{0.55f, 0.55f, 0.55f};
-
-// Copies a template under `parent` at the template's own position and rotation (taken
-// as world values) or at `worldPosition`.
-zd::GameObject* CopyTemplate(const std::string& path, zd::Transform* parent,
-                             const zd::Vec3* worldPosition = nullptr) {
-  zd::Engine& engine = zd::Engine::Get();
-  const zd::PrefabFactory* factory = engine.prefabs.Lookup(path);
-  if (!factory) {
-    zd::Log::Error("session: no template at \"" + path + "\"");
-    return nullptr;
-  }
-  engine.scene.BeginBatch();
-  zd::GameObject* root = (*factory)(engine.scene, parent);
-  if (root) {
-    zd::Vec3 position = worldPosition ? *worldPosition : root->transform.localPosition;
-    zd::Quat rotation = root->transform.localRotation;
-    root->transform.SetPosition(position);
-    root->transform.SetRotation(rotation);
-  }
-  engine.scene.EndBatch();
-  return root;
-}
-
-bool IsLive(const zd::GameObject* g) { return g && !g->destroying() && g->activeInHierarchy(); }
 
 void SetActive(const zd::Handle<zd::GameObject>& g, bool value) {
   if (g) g->SetActive(value);
@@ -105,8 +82,7 @@ void idleHeroGameManager::Start() {
 }
 
 void idleHeroGameManager::Update() {
-  UIController* ui = uiController.Get();
-  if ((ui && (ui->IsWinGame || ui->IsLoseGame)) || !isGameStarted) return;
+  if (fight.over() || !isGameStarted) return;
   RunWaveSpawner();
   if (!isGameStarted) return;
   if (isCameraToFightPos && !isReloading) {
@@ -125,8 +101,7 @@ void idleHeroGameManager::OnApplicationQuit() { saveGame(); }
 // [SECTION] main loop and the end of a level
 
 void idleHeroGameManager::creatLevel(int /*level*/) {
-  isWaitingForResult = false;
-  currLevelSucceed = false;
+  fight.ClearDecision();
   currMonsterList.clear();
   if (stg3DTime::time) stg3DTime::time->clearAllTimers();
 
@@ -142,6 +117,7 @@ void idleHeroGameManager::creatLevel(int /*level*/) {
 
 void idleHeroGameManager::startCurrGame() {
   isGameStarted = true;
+  fight.Tell(FightState::Event::Start);
   if (isBonusLevel || !heroMainCamera) {
     idleHeroGameManager* live = Instance ? Instance.Get() : this;
     live->finishedCameraFight();
@@ -174,44 +150,41 @@ void idleHeroGameManager::getPowerMultiNumShot() {
 }
 
 bool idleHeroGameManager::judgeAllMonsterDeath() const {
-  bool noneLeft = std::all_of(currMonsterList.begin(), currMonsterList.end(),
-                              [](const auto& m) { return m.IsNone(); });
-  return noneLeft && countEnemyReal >= static_cast<int32_t>(listEnemys.size());
+  return WaveRunner::NoneLeft(*this) && countEnemyReal >= static_cast<int32_t>(listEnemys.size());
 }
 
-bool idleHeroGameManager::judgeAllHeroDeath() const {
-  return std::all_of(currHeroList.begin(), currHeroList.end(),
-                     [](const auto& h) { return h.IsNone(); });
+bool idleHeroGameManager::judgeAllHeroDeath() const { return HeroRoster::NoneLeft(*this); }
+
+void idleHeroGameManager::MonsterDied(idleHuntMonsterController* monster) {
+  WaveRunner(*this).Forget(monster);
+  if (!judgeAllMonsterDeath()) return;
+  zd::Engine& engine = zd::Engine::Get();
+  for (const auto& spear : spearList)
+    if (zd::GameObject* g = spear.Get()) engine.Destroy(g);
+  spearList.clear();
+  showLevelResult(true);
 }
+
+void idleHeroGameManager::BarrierReached() { fight.Tell(FightState::Event::BarrierReached); }
 
 void idleHeroGameManager::showLevelResult(bool isSucceed) {
   UIController* ui = uiController.Get();
   if (isWaitingForResult) return;
   if (ui && ui->resultMenu && ui->resultMenu->activeSelf()) return;
-  currLevelSucceed = isSucceed;
-  isWaitingForResult = true;
+  fight.Tell(isSucceed ? FightState::Event::MonstersCleared : FightState::Event::Defeated);
   CancelInvoke("showResultMenu");
   if (SoundManager::instance) SoundManager::instance->StopReloadBulletAudioBtn();
-  if (ui) ui->isEndGame = true;
   if (isSucceed) (Instance ? Instance.Get() : this)->allHuntsVictory();
   Invoke("showResultMenu", kResultDelay, [this] { showResultMenu(); });
 }
 
 void idleHeroGameManager::showResultMenu() {
   isGameStarted = false;
-  zd::Engine& engine = zd::Engine::Get();
-  for (const auto& monster : currMonsterList)
-    if (monster) engine.Destroy(&monster->gameObject());
-  currMonsterList.clear();
+  WaveRunner(*this).RemoveSurvivors();
   if (uiController) uiController->showBattleResultMenu(currLevelSucceed);
 }
 
-void idleHeroGameManager::allHuntsVictory() {
-  // A copy: a hero's victory may change the list.
-  std::vector<zd::Handle<idleHuntHeroController>> heroes = currHeroList;
-  for (const auto& hero : heroes)
-    if (hero) hero->victoryStart();
-}
+void idleHeroGameManager::allHuntsVictory() { HeroRoster(*this).Cheer(); }
 
 void idleHeroGameManager::IncreamentNextLevel() {
   if (!record()) return;
@@ -220,12 +193,7 @@ void idleHeroGameManager::IncreamentNextLevel() {
 
 void idleHeroGameManager::restartScene() {
   saveGame();
-  for (const auto& hero : currHeroList) {
-    if (!hero || hero->typePlayer != TYPE_PLAYER::NEAR) continue;
-    hero->transform().localScale = zd::Vec3::One() * ScaleOfLevel(hero->heroLevel);
-    SetActive(hero->ObjectHP, false);
-    hero->IdleStart();
-  }
+  HeroRoster(*this).RestForReload();
   UIController* shared = UIController::instance ? UIController::instance.Get() : uiController.Get();
   if (shared) shared->LoadUINewLevel();
   zd::Engine& engine = zd::Engine::Get();
@@ -239,6 +207,10 @@ void idleHeroGameManager::startRefreshUI() {
   if (uiController) uiController->refreshGameStatusUI();
 }
 
+void idleHeroGameManager::ShowScratch() {
+  if (uiController) uiController->showScrach();
+}
+
 void idleHeroGameManager::ShowShotTutorial() {
   if (Prefs().GetFlag(PrefKeys::Tutorial2)) return;
   if (uiController) SetActive(uiController->TutorialShoot_Panel, true);
@@ -248,16 +220,11 @@ void idleHeroGameManager::ShowShotTutorial() {
 // [SECTION] save record
 
 void idleHeroGameManager::loadGame() {
-  GameSaveFile file(GameStores::Get().saveStore(), zd::Engine::Get().clock);
-  GameSaveFile::LoadResult loaded =
-      file.Load(GameStores::Get().health().Failing(StoreHealth::Store::Save));
-  if (loaded.keptAside) GameStores::Get().health().KeptAside(StoreHealth::Store::Save);
-  if (loaded.isNewGame) {
-    // The file said why (missing, or damaged and kept aside); a new record starts.
-    creatGameData();
-  } else {
-    gameStutasData = std::make_unique<gameSaveData>(std::move(loaded.holder));
+  if (std::unique_ptr<gameSaveData> loaded = SessionSaving::Load()) {
+    gameStutasData = std::move(loaded);
     creatAreaHeros(false);
+  } else {
+    creatGameData();
   }
   // A new record's settings are applied too: the global sound pause outlives scenes, and
   // a record that says sound is on must not start muted.
@@ -276,19 +243,12 @@ void idleHeroGameManager::creatGameData() {
 }
 
 bool idleHeroGameManager::saveGame() {
-  if (!gameStutasData) return false;
-  GameSaveFile file(GameStores::Get().saveStore(), zd::Engine::Get().clock);
-  file.gameCurrentTimeStr = gameCurrentTimeStr;
-  bool saved = file.Save(gameStutasData.get(), haveGotOfflineGoldNow);
-  gameCurrentTimeStr = file.gameCurrentTimeStr;
-  if (!saved) zd::Log::Error("session: the save record could not be written to " + gameDataFile);
-  GameStores::Get().SaveMoment(saved);
-  return saved;
+  return SessionSaving::Save(gameStutasData.get(), gameCurrentTimeStr, haveGotOfflineGoldNow,
+                             gameDataFile);
 }
 
 std::string idleHeroGameManager::saveCurrentTimeToString() {
-  GameSaveFile file(GameStores::Get().saveStore(), zd::Engine::Get().clock);
-  gameCurrentTimeStr = file.saveCurrentTimeToString();
+  gameCurrentTimeStr = SessionSaving::CurrentTimeText();
   return gameCurrentTimeStr;
 }
 
@@ -328,100 +288,21 @@ void idleHeroGameManager::RunWaveSpawner() {
 
 void idleHeroGameManager::CreateMonsterNew(int indexEnemy, int indexCurrEnemy, bool isBoss,
                                            bool isChan) {
-  zd::Engine& engine = zd::Engine::Get();
-  if (indexEnemy < 0 || indexEnemy >= static_cast<int>(monsterPrefabs.size())) {
-    zd::Log::Error("session: no monster template of kind " + std::to_string(indexEnemy));
-    return;
-  }
-  std::optional<MonsterPlacement> place = SpawnPointTable::Place(
-      listPosEnemy, listPosEnemyLe, {indexEnemy, indexCurrEnemy, isBoss, isChan}, engine.random);
-  if (!place) return;
-  zd::Transform* group = nullptr;
-  if (monsterSpawenGrp)
-    group = monsterSpawenGrp->transform.Find(isChan ? "spawnPosGrp_Chan" : "spawnPosGrp_Le");
-  zd::GameObject* copy =
-      CopyTemplate(monsterPrefabs[static_cast<size_t>(indexEnemy)], group, &place->position);
-  if (!copy) return;
-  auto* monster = copy->GetComponent<idleHuntMonsterController>();
-  if (!monster) {
-    zd::Log::Error("session: the monster template of kind " + std::to_string(indexEnemy) +
-                   " has no monster behaviour; removed");
-    engine.Destroy(copy);
-    return;
-  }
-  monster->oriBurnPos = place->oriBurnPos;
-  monster->startMoveToBarrior();
-  if (isBoss) {
-    copy->transform.localScale *= WaveSpawner::kBossScale;
-    SetActive(monster->boosCrown, true);
-    int32_t level = record() ? record()->gameLevel : 1;
-    monster->startHealth *= static_cast<float>(WaveSpawner::BossHealthMultiplier(level));
-    monster->currentHealth = monster->startHealth;
-    monster->isBoss = true;
-    UIController* ui = uiController.Get();
-    if (ui && ui->gamestateGrp) {
-      if (zd::Transform* banner = ui->gamestateGrp->transform.Find("bossInfor")) {
-        banner->gameObject().SetActive(true);
-        zd::TweenAnimation::RestartById(banner->gameObject(), "bossInfor");
-      }
+  if (!WaveRunner(*this).Create(indexEnemy, indexCurrEnemy, isBoss, isChan)) return;
+  UIController* ui = uiController.Get();
+  if (isBoss && ui && ui->gamestateGrp) {
+    if (zd::Transform* banner = ui->gamestateGrp->transform.Find("bossInfor")) {
+      banner->gameObject().SetActive(true);
+      zd::TweenAnimation::RestartById(banner->gameObject(), "bossInfor");
     }
   }
-  currMonsterList.push_back(monster);
-  listGoEnemys.push_back(copy);
   if (uiController) uiController->refreshGameStatusUI();
 }
 
-zd::GameObject* idleHeroGameManager::FindClosestEnemy() {
-  zd::Vec3 origin = transform().position();
-  float best = std::numeric_limits<float>::infinity();
-  zd::GameObject* found = nullptr;
-  for (const auto& monster : currMonsterList) {
-    if (!monster || !IsLive(&monster->gameObject())) continue;
-    float d = (monster->transform().position() - origin).SqrLength();
-    if (d < best) {
-      best = d;
-      found = &monster->gameObject();
-    }
-  }
-  if (found) closest = found;
-  return closest.Get();
-}
+zd::GameObject* idleHeroGameManager::FindClosestEnemy() { return WaveRunner(*this).Nearest(); }
 
 zd::GameObject* idleHeroGameManager::FindClosestEnemyList(zd::GameObject* player) {
-  // Deleted monsters never count.
-  listGoEnemys.erase(std::remove_if(listGoEnemys.begin(), listGoEnemys.end(),
-                                    [](const auto& g) { return g.IsNone(); }),
-                     listGoEnemys.end());
-  if (listGoEnemys.empty()) {
-    for (const auto& monster : currMonsterList)
-      if (monster) return &monster->gameObject();
-    return nullptr;
-  }
-  if (CurrentEnemyNear) {
-    auto it = std::find(listGoEnemys.begin(), listGoEnemys.end(), CurrentEnemyNear);
-    if (it != listGoEnemys.end()) listGoEnemys.erase(it);
-  }
-  if (listGoEnemys.empty()) return nullptr;
-
-  zd::Vec3 origin = transform().position();
-  float best = std::numeric_limits<float>::infinity();
-  zd::GameObject* found = nullptr;
-  for (const auto& g : listGoEnemys) {
-    if (!IsLive(g.Get())) continue;
-    float d = (g->transform.position() - origin).SqrLength();
-    if (d < best) {
-      best = d;
-      found = g.Get();
-    }
-  }
-  if (found) closest = found;
-  zd::GameObject* chosen = closest.Get();
-  if (auto* monster = chosen ? chosen->GetComponent<idleHuntMonsterController>() : nullptr) {
-    monster->playerNear = player;
-    auto it = std::find(listGoEnemys.begin(), listGoEnemys.end(), chosen);
-    if (it != listGoEnemys.end()) listGoEnemys.erase(it);
-  }
-  return chosen;
+  return WaveRunner(*this).NearestFree(player);
 }
 
 // [SECTION] hero roster and areas
@@ -463,170 +344,16 @@ std::string idleHeroGameManager::HeroName(int32_t kind, int32_t level) {
   return prefix + std::to_string(level);
 }
 
-float idleHeroGameManager::ScaleOfLevel(int32_t level) const {
-  if (ListScale_PlayerNear.empty()) return 1.0f;
-  auto i = static_cast<size_t>(
-      std::clamp<int32_t>(level - 1, 0, static_cast<int32_t>(ListScale_PlayerNear.size()) - 1));
-  return ListScale_PlayerNear[i];
-}
-
-bool idleHeroGameManager::RecordHoldsArea(int32_t n) const {
-  if (!record()) return false;
-  for (const gameSaveData::heroAreaAttribute& e : record()->heroAreaList)
-    if (e.areaID == n) return true;
-  return false;
-}
-
-int32_t idleHeroGameManager::FreeSavedArea() const {
-  int32_t unlocked = record() ? std::min(record()->unlockedAreaNum, maxMergeAreaNum) : 0;
-  for (int32_t n = 0; n < unlocked; ++n)
-    if (!RecordHoldsArea(n)) return n;
-  return -1;
-}
-
-bool idleHeroGameManager::FindFreeArea() {
-  int32_t unlocked = record() ? record()->unlockedAreaNum : 0;
-  for (int32_t n = 0; n < maxMergeAreaNum; ++n) {
-    if (n >= unlocked) continue;
-    zd::GameObject* group = AreaHeroGroup(n);
-    if (!group) continue;
-    bool taken = false;
-    for (idleHuntHeroController* hero : group->GetComponentsInChildren<idleHuntHeroController>())
-      if (!hero->gameObject().destroying()) taken = true;
-    // On the normal board the record is the board: an entry whose hero could not be
-    // built still holds its area.
-    if (!isBonusLevel && RecordHoldsArea(n)) taken = true;
-    if (!taken) {
-      lastNewHeroPutAreaID = n;
-      return true;
-    }
-  }
-  return false;
-}
-
-bool idleHeroGameManager::isHasEmptyArea() {
-  // Asking must not move the area the next placement uses.
-  int32_t kept = lastNewHeroPutAreaID;
-  bool found = FindFreeArea();
-  lastNewHeroPutAreaID = kept;
-  // A hero bought in a bonus level fights there and joins the saved board, which needs
-  // a free area of its own.
-  if (isBonusLevel && FreeSavedArea() < 0) return false;
-  return found;
-}
-
-idleHuntHeroController* idleHeroGameManager::PlaceHero(int32_t kind, int32_t level, int32_t area) {
-  std::string path = HeroTemplate(kind, level);
-  if (path.empty()) {
-    zd::Log::Error("session: no hero template of kind " + std::to_string(kind) + " and level " +
-                   std::to_string(level));
-    return nullptr;
-  }
-  zd::GameObject* group = AreaHeroGroup(area);
-  if (!group) {
-    zd::Log::Error("session: no area " + std::to_string(area) + " for a hero");
-    return nullptr;
-  }
-  zd::GameObject* copy = CopyTemplate(path, &group->transform);
-  if (!copy) return nullptr;
-  auto* hero = copy->GetComponent<idleHuntHeroController>();
-  if (!hero) {
-    zd::Log::Error("session: the hero template \"" + path + "\" has no hero behaviour; removed");
-    zd::Engine::Get().Destroy(copy);
-    return nullptr;
-  }
-  hero->oriLocalPostion = zd::Vec3::Zero();
-  hero->areaID = area;
-  hero->belongedToAreaID = area;
-  copy->transform.localScale = zd::Vec3::One() * ScaleOfLevel(level);
-  if (std::string name = HeroName(kind, level); !name.empty()) copy->name = name;
-  currHeroList.push_back(hero);
-  return hero;
-}
-
-void idleHeroGameManager::PlayDropEffect(int32_t area, bool forCell) {
-  zd::GameObject* group = AreaHeroGroup(area);
-  if (!group) return;
-  zd::Vec3 rest = group->transform.localPosition;
-  rest.y = 0;
-  group->transform.localPosition = rest + zd::Vec3{0, kDropLift, 0};
-  zd::Handle<idleHeroGameManager> self(this);
-  zd::Engine::Get()
-      .tweens.LocalMove(group, rest, kDropTime)
-      .SetEase(zd::Ease::InExpo)
-      .OnComplete([self, forCell] {
-        if (!self) return;
-        if (forCell)
-          self->showNewHeroPutEffectCell();
-        else
-          self->showNewHeroPutEffect();
-      });
-}
+void idleHeroGameManager::creatAreaHeros(bool isInit) { HeroRoster(*this).Build(isInit); }
+void idleHeroGameManager::CreateAreaUnlock() { HeroRoster(*this).MarkNextArea(); }
+void idleHeroGameManager::buyMoreArea() { HeroRoster(*this).BuyArea(); }
+bool idleHeroGameManager::isHasEmptyArea() { return HeroRoster(*this).HasEmptyArea(); }
 
 void idleHeroGameManager::showNewHeroPutEffect() {
-  zd::GameObject* area = AreaObject(lastNewHeroPutAreaID);
-  if (!area || heroUpdateEffect.empty()) return;
-  zd::Vec3 at = area->transform.position();
-  CopyTemplate(heroUpdateEffect, nullptr, &at);
+  HeroRoster(*this).ShowPutEffect(lastNewHeroPutAreaID);
 }
-
 void idleHeroGameManager::showNewHeroPutEffectCell() {
-  zd::GameObject* area = AreaObject(indexCellPlayer);
-  if (!area || heroUpdateEffect.empty()) return;
-  zd::Vec3 at = area->transform.position();
-  CopyTemplate(heroUpdateEffect, nullptr, &at);
-}
-
-void idleHeroGameManager::ShowAreaState(int32_t n, bool open, bool locked) {
-  zd::GameObject* area = AreaObject(n);
-  if (!area) return;
-  if (zd::Transform* outline = area->transform.Find("areaOutline"))
-    if (auto* model = outline->gameObject().GetComponent<zd::Model>())
-      model->tint = open ? kOpenOutline : kClosedOutline;
-  if (zd::Transform* bg = area->transform.Find("areaBg")) bg->gameObject().SetActive(open);
-  if (zd::Transform* lock = area->transform.Find("Lock_Img")) lock->gameObject().SetActive(locked);
-}
-
-void idleHeroGameManager::creatAreaHeros(bool isInit) {
-  if (!record()) return;
-  gameSaveData::gameSaveStatus& r = *record();
-  for (int32_t n = 0; n < maxMergeAreaNum; ++n) ShowAreaState(n, n < r.unlockedAreaNum, false);
-  if (!isBonusLevel) {
-    if (isInit) r.heroAreaList.push_back(gameSaveData::StartingHero());
-    for (const gameSaveData::heroAreaAttribute& entry : r.heroAreaList) {
-      // A damaged entry is left in the record (nothing the player had is dropped) but
-      // cannot stand on the board.
-      if (entry.areaID < 0 || entry.areaID >= maxMergeAreaNum) {
-        zd::Log::Error("session: a saved hero stands in area " + std::to_string(entry.areaID) +
-                       ", which does not exist; not placed");
-        continue;
-      }
-      PlaceHero(entry.heroType, entry.heroAreaLevel, entry.areaID);
-    }
-  }
-  CreateAreaUnlock();
-}
-
-void idleHeroGameManager::CreateAreaUnlock() {
-  if (!record()) return;
-  int32_t next = record()->unlockedAreaNum;
-  if (next >= 0 && next < maxMergeAreaNum) ShowAreaState(next, true, true);
-}
-
-void idleHeroGameManager::buyMoreArea() {
-  if (!record()) return;
-  gameSaveData::gameSaveStatus& r = *record();
-  if (r.unlockedAreaNum < std::numeric_limits<int32_t>::max()) ++r.unlockedAreaNum;
-  for (int32_t n = 0; n < maxMergeAreaNum; ++n) {
-    bool open = n < r.unlockedAreaNum;
-    ShowAreaState(n, open, false);
-    if (open && n == r.unlockedAreaNum - 1 && !newAreaEffect.empty())
-      if (zd::GameObject* area = AreaObject(n)) {
-        zd::Vec3 at = area->transform.position();
-        CopyTemplate(newAreaEffect, nullptr, &at);
-      }
-  }
-  CreateAreaUnlock();
+  HeroRoster(*this).ShowPutEffect(indexCellPlayer);
 }
 
 bool idleHeroGameManager::buyMoreHeros(TYPE_PLAYER type) {
@@ -636,25 +363,8 @@ bool idleHeroGameManager::buyMoreHeros(TYPE_PLAYER type) {
 }
 
 bool idleHeroGameManager::AddNewHeroByType(TYPE_PLAYER type) {
-  // An area holds one hero: without a free one nothing is placed (callers ask first).
-  const int32_t kept = lastNewHeroPutAreaID;
-  if (!FindFreeArea()) {
-    zd::Log::Error("session: no free area for a new hero; none placed");
-    return false;
-  }
-  // The bonus layout is not the player's board: the saved entry takes a free area of
-  // the saved board, where the hero stands when the normal board is built again.
-  const int32_t saved = isBonusLevel ? FreeSavedArea() : lastNewHeroPutAreaID;
-  if (saved < 0) {
-    zd::Log::Error("session: the saved board has no free area for a new hero; none placed");
-    lastNewHeroPutAreaID = kept;
-    return false;
-  }
-  int32_t area = lastNewHeroPutAreaID;
+  if (!HeroRoster(*this).AddNew(type)) return false;
   auto kind = static_cast<int32_t>(type);
-  if (!PlaceHero(kind, 1, area)) return false;
-  if (record()) record()->heroAreaList.push_back({saved, kind, 1});
-  PlayDropEffect(area, false);
   if (!CheckExistUnlockedByType(kind, 0)) {
     AddPlayerUnlockToList(kind, 0);
     if (uiController) uiController->ShowUnlockedPlayerPanel(type, 0);
@@ -664,24 +374,12 @@ bool idleHeroGameManager::AddNewHeroByType(TYPE_PLAYER type) {
 
 void idleHeroGameManager::AddNewHeroByTypeWithLevelCell(int indexType, int level, int indexCell,
                                                         bool isShowEffect) {
-  FindFreeArea();
-  if (indexCell < 0 || indexCell >= static_cast<int>(listIndex.size())) {
-    zd::Log::Error("session: no cell " + std::to_string(indexCell) + "; no hero placed");
-    return;
-  }
-  AddNewHeroByTypeWithLevelCellGrid(indexType, level, listIndex[static_cast<size_t>(indexCell)],
-                                    isShowEffect);
+  HeroRoster(*this).AddAtCell(indexType, level, indexCell, isShowEffect);
 }
 
 void idleHeroGameManager::AddNewHeroByTypeWithLevelCellGrid(int indexType, int level,
                                                             int indexCellGrid, bool isShowEffect) {
-  FindFreeArea();
-  int32_t kind = indexType == 2 ? 2 : (indexType == 1 ? 1 : 0);
-  if (!PlaceHero(kind, level, indexCellGrid)) return;
-  if (isShowEffect) {
-    indexCellPlayer = indexCellGrid;
-    PlayDropEffect(indexCellGrid, true);
-  }
+  HeroRoster(*this).AddAtArea(indexType, level, indexCellGrid, isShowEffect);
 }
 
 bool idleHeroGameManager::CheckExistUnlockedByType(int indexType, int index) const {
@@ -701,8 +399,8 @@ void idleHeroGameManager::Describe(nlohmann::ordered_json& out) const {
     out["gameMoney"] = r->gameMoney;
   }
   out["isGameStarted"] = isGameStarted;
-  out["isWaitingForResult"] = isWaitingForResult;
-  out["currLevelSucceed"] = currLevelSucceed;
+  out["isWaitingForResult"] = static_cast<bool>(isWaitingForResult);
+  out["currLevelSucceed"] = static_cast<bool>(currLevelSucceed);
   out["countEnemyReal"] = countEnemyReal;
   out["MAX_ENEMY"] = MAX_ENEMY;
   out["CURRENT_ENEMY_HP"] = CURRENT_ENEMY_HP;

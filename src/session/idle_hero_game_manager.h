@@ -3,6 +3,10 @@
 // nearest-monster query, starts the fight, decides the end of the level once, and saves
 // when the level is left or the application pauses or quits. Every other behaviour
 // reaches it through Instance.
+//
+// The session is the front over parts with one job each: FightState (the level's
+// outcome), WaveRunner (the monsters of the running level), HeroRoster (the heroes on the
+// board and its areas) and SessionSaving (the save moments).
 #pragma once
 
 #include <cstdint>
@@ -10,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "combat/idle_hunt_hero_controller.h"
-#include "combat/idle_hunt_monster_controller.h"
 #include "persistence/game_prefs.h"
 #include "persistence/game_save_data.h"
 #include "persistence/type_player.h"
@@ -20,6 +22,7 @@
 #include "platform/math.h"
 #include "session/color32.h"
 #include "session/entity_info_enemy.h"
+#include "session/fight_state.h"
 
 namespace zd {
 class AudioSource;
@@ -31,6 +34,8 @@ class RenderSettings;
 namespace game {
 
 class UIController;
+class idleHuntHeroController;
+class idleHuntMonsterController;
 
 class idleHeroGameManager : public zd::Behaviour {
  public:
@@ -74,8 +79,10 @@ class idleHeroGameManager : public zd::Behaviour {
   bool isCameraToFightPos = false;
   bool isReloading = false;
   bool isStartShot = false;
-  bool isWaitingForResult = false;
-  bool currLevelSucceed = false;
+  // The level's outcome; the two flags below and the display's are views of it.
+  FightState fight;
+  FightFlag isWaitingForResult{FightState::Fact::WaitingForResult, fight};
+  FightFlag currLevelSucceed{FightState::Fact::LevelSucceed, fight};
 
   std::vector<zd::Handle<idleHuntMonsterController>> currMonsterList;
   std::vector<zd::Handle<idleHuntHeroController>> currHeroList;
@@ -150,12 +157,18 @@ class idleHeroGameManager : public zd::Behaviour {
   void getPowerMultiNumShot();
   bool judgeAllMonsterDeath() const;
   bool judgeAllHeroDeath() const;
+  // A monster died: it leaves the list, and the last one of the level wins it.
+  void MonsterDied(idleHuntMonsterController* monster);
+  // A monster touched the barrier: the level ends, its loss comes a second later.
+  void BarrierReached();
   void showLevelResult(bool isSucceed);
   void showResultMenu();
   void allHuntsVictory();
   void IncreamentNextLevel();
   void restartScene();
   void startRefreshUI();
+  // The scratch across the screen when a monster strikes the barrier.
+  void ShowScratch();
   void ShowShotTutorial();
 
   // [SECTION] save record
@@ -211,17 +224,6 @@ class idleHeroGameManager : public zd::Behaviour {
   static GamePrefs Prefs();
 
   void Describe(nlohmann::ordered_json& out) const override;
-
- private:
-  // The first free open area into lastNewHeroPutAreaID; false when none is free.
-  bool FindFreeArea();
-  bool RecordHoldsArea(int32_t n) const;
-  // The lowest open area no entry of the record holds; -1 when none.
-  int32_t FreeSavedArea() const;
-  idleHuntHeroController* PlaceHero(int32_t kind, int32_t level, int32_t area);
-  void PlayDropEffect(int32_t area, bool forCell);
-  void ShowAreaState(int32_t n, bool open, bool locked);
-  float ScaleOfLevel(int32_t level) const;
 };
 
 }  // namespace game

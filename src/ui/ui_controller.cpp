@@ -4,11 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "meta/check_notice.h"
-#include "meta/list_card_control.h"
 #include "persistence/game_prefs.h"
-#include "persistence/game_stores.h"
-#include "persistence/progress_transfer.h"
 #include "platform/audio.h"
 #include "platform/audio_source.h"
 #include "platform/clipboard.h"
@@ -25,11 +21,14 @@
 #include "session/enemy_count.h"
 #include "session/idle_hero_game_manager.h"
 #include "ui/alert_panel.h"
+#include "ui/panel_targets.h"
+#include "ui/progress_code_buttons.h"
 #include "ui/unlocked_player_panel_target.h"
 
 namespace game {
 
 zd::Handle<UIController> UIController::instance;
+zd::Handle<zd::Behaviour> INoticeBadges::live;
 
 namespace {
 
@@ -49,14 +48,16 @@ void SetChildActive(const zd::Handle<zd::GameObject>& group, const char* path, b
   if (zd::GameObject* g = Child(group, path)) g->SetActive(value);
 }
 
-// Imported progress shows in the normal levels' scene.
-constexpr const char* kGameScene = "idleMergeZandrove";
-
 std::string WaveText(int32_t level) { return UIController::kWavePrefix + std::to_string(level); }
 
 }  // namespace
 
 idleHeroGameManager* UIController::session() const { return idleHeroGameManager::Instance.Get(); }
+
+FightState* UIController::SceneFight() {
+  idleHeroGameManager* s = idleHeroGameManager::Instance.Get();
+  return s ? &s->fight : nullptr;
+}
 
 int32_t UIController::Level() const {
   idleHeroGameManager* s = session();
@@ -82,6 +83,7 @@ void UIController::ConnectRewards() {
   };
   const Reward rewards[] = {
       {TYPEREWARDVIDEO::GET_PLAYER, &UIController::RewardGetPlayer_VideoAds},
+      {TYPEREWARDVIDEO::X2COIN_WIN, &UIController::RewardX2CoinWin_VideoAds},
       {TYPEREWARDVIDEO::SKILL_ROBOT, &UIController::RewardSkillRobot_VideoAds},
       {TYPEREWARDVIDEO::SKILL_MAYBAY, &UIController::RewardSkillMayBay_VideoAds},
       {TYPEREWARDVIDEO::SKILL_DONGBANG, &UIController::RewardSkillDongBang_VideoAds},
@@ -99,7 +101,8 @@ void UIController::RequestVideo(TYPEREWARDVIDEO purpose) {
 }
 
 void UIController::RefreshNoticeBadges() {
-  if (CheckNotice* notice = CheckNotice::instance.Get()) notice->CheckNoticeSetting();
+  if (zd::Behaviour* live = INoticeBadges::live.Get())
+    if (auto* badges = dynamic_cast<INoticeBadges*>(live)) badges->CheckNoticeSetting();
 }
 
 void UIController::PauseMusic() {
@@ -261,8 +264,9 @@ void UIController::showBattleResultMenu(bool isSucceed) {
   LoadInfoWin();
   idleHeroGameManager* s = session();
   bool bonus = s && s->isBonusLevel;
+  if (FightState* fight = SceneFight())
+    fight->Tell(isSucceed ? FightState::Event::WinShown : FightState::Event::LossShown);
   if (isSucceed) {
-    IsWinGame = true;
     if (SoundManager::IsMusicOn() && SoundManager::instance) SoundManager::instance->WinGameSound();
     int32_t level = Level();
     if (level < 4 || level % 4 != 0 || bonus) {
@@ -272,7 +276,6 @@ void UIController::showBattleResultMenu(bool isSucceed) {
       if (s) s->saveGame();
     }
   } else {
-    IsLoseGame = true;
     if (SoundManager::IsMusicOn() && SoundManager::instance)
       SoundManager::instance->LoseGameSound();
     SetActive(LosePanel, true);
@@ -362,25 +365,7 @@ void UIController::vibrateOptionClick(bool isOn) {
 
 void UIController::PressExportProgress() {
   PlayClick();
-  idleHeroGameManager* s = session();
-  if (!s || !s->record()) return;
-  // Saved first, so the file on this device matches the code handed out.
-  s->saveGame();
-  std::optional<std::string> code = ProgressTransfer::Export(*s->record(), GameStores::Get());
-  if (!code) {
-    ShowAlert(kProgressNotExported);
-    return;
-  }
-  switch (zd::Clipboard::Get().Offer(kExportTitle, *code)) {
-    case zd::Clipboard::Offered::Copied:
-      ShowAlert(kProgressCopied);
-      break;
-    case zd::Clipboard::Offered::Shown:
-      break;
-    case zd::Clipboard::Offered::Failed:
-      ShowAlert(kProgressNotExported);
-      break;
-  }
+  ProgressCode().Export();
 }
 
 void UIController::PressImportProgress() {
@@ -392,18 +377,10 @@ void UIController::PressImportProgress() {
   });
 }
 
-bool UIController::ImportProgress(std::string_view code) {
-  ProgressTransfer::Imported imported =
-      ProgressTransfer::Import(code, GameStores::Get(), zd::Engine::Get().clock);
-  if (imported.error != ProgressError::None) {
-    ShowAlert(ProgressCode::Message(imported.error));
-    return false;
-  }
-  // Until the scene reloads, a pause or quit saves the imported record, not the old one.
-  if (idleHeroGameManager* s = session(); s && s->gameStutasData)
-    s->gameStutasData->gameData = imported.holder.gameData;
-  zd::Engine::Get().LoadScene(kGameScene);
-  return true;
+bool UIController::ImportProgress(std::string_view code) { return ProgressCode().Import(code); }
+
+ProgressCodeButtons UIController::ProgressCode() {
+  return ProgressCodeButtons(session(), [this](const std::string& m) { ShowAlert(m); });
 }
 
 // [SECTION] panels
@@ -411,15 +388,15 @@ bool UIController::ImportProgress(std::string_view code) {
 void UIController::PressMyCard() {
   SetActive(ListCardPanel, true);
   if (ListCardPanel)
-    if (auto* cards = ListCardPanel->GetComponentInChildren<ListCardControl>(true))
-      cards->PressATKNear();
+    if (auto* cards = ListCardPanel->GetComponentInChildren<ICardListPanel>(true))
+      cards->OpenOnFirstPage();
 }
 
 void UIController::OpenMyCardPanel() {
   SetActive(MyCardPanel, true);
   if (MyCardPanel)
-    if (auto* cards = MyCardPanel->GetComponentInChildren<ListCardControl>(true))
-      cards->PressATKNear();
+    if (auto* cards = MyCardPanel->GetComponentInChildren<ICardListPanel>(true))
+      cards->OpenOnFirstPage();
 }
 
 void UIController::CloseMyCardPanel() { SetActive(MyCardPanel, false); }
@@ -475,9 +452,9 @@ void UIController::RewardX2CoinWin_VideoAds() {
 }
 
 void UIController::Describe(nlohmann::ordered_json& out) const {
-  out["isEndGame"] = isEndGame;
-  out["IsWinGame"] = IsWinGame;
-  out["IsLoseGame"] = IsLoseGame;
+  out["isEndGame"] = static_cast<bool>(isEndGame);
+  out["IsWinGame"] = static_cast<bool>(IsWinGame);
+  out["IsLoseGame"] = static_cast<bool>(IsLoseGame);
   out["indexImgMap"] = indexImgMap;
   out["currentPressTYPE_PLAYER"] = static_cast<int32_t>(currentPressTYPE_PLAYER);
   out["IsDongBangAllEnemy"] = IsDongBangAllEnemy;

@@ -3,8 +3,10 @@
 // settings toggles, opens and closes the panels, and runs the hero buy buttons, the skill
 // and auto-fire buttons and the first-play lessons. Reached through instance.
 //
-// The operations are split by duty: ui_controller.cpp (screens, settings, panels),
-// ui_controller_buy.cpp, ui_controller_skills.cpp and ui_controller_tutorial.cpp.
+// The operations are fronts over parts with one job each: the buy buttons (BuyButtons),
+// the skill buttons (SkillButtons), the progress-code buttons (ProgressCodeButtons); the
+// lessons (ui_controller_tutorial.cpp), the new-hero panel (ui_controller_board.cpp) and
+// the screens, settings and panels (ui_controller.cpp) are the display's own.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "persistence/type_player.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "session/fight_state.h"
 #include "ui/sprite_look.h"
 
 namespace zd {
@@ -28,6 +31,7 @@ class Toggle;
 namespace game {
 
 class idleHeroGameManager;
+class ProgressCodeButtons;
 enum class TYPEREWARDVIDEO : int32_t;
 
 class UIController : public zd::Behaviour {
@@ -80,10 +84,10 @@ class UIController : public zd::Behaviour {
   zd::Handle<zd::Image> NextMapImg;
   int32_t indexImgMap = 0;
 
-  // [SECTION] state
-  bool isEndGame = false;
-  bool IsWinGame = false;
-  bool IsLoseGame = false;
+  // [SECTION] state: views of the session's fight state
+  FightFlag isEndGame{FightState::Fact::EndGame, &SceneFight};
+  FightFlag IsWinGame{FightState::Fact::WinGame, &SceneFight};
+  FightFlag IsLoseGame{FightState::Fact::LoseGame, &SceneFight};
   zd::Handle<zd::Button> X2CoinWin_Btn;
 
   // [SECTION] hero buy buttons, by kind (near, far, mage)
@@ -217,11 +221,16 @@ class UIController : public zd::Behaviour {
   void Describe(nlohmann::ordered_json& out) const override;
 
  private:
-  static constexpr int kSkillRobot = 0;
-  static constexpr int kSkillMayBay = 1;
-  static constexpr int kSkillDongBang = 2;
+  // The buy and skill buttons work on the display's fields and its click, video and
+  // lesson helpers.
+  friend class BuyButtons;
+  friend class SkillButtons;
 
   idleHeroGameManager* session() const;
+  // The progress-code buttons' part, over the session and the alert box.
+  ProgressCodeButtons ProgressCode();
+  // The fight state of the live session; none without one.
+  static FightState* SceneFight();
   void PauseMusic();
   void PlayClick();
   // Sets the purpose on the ad controller and asks for a video; nothing without one.
@@ -237,13 +246,6 @@ class UIController : public zd::Behaviour {
   // Both pages of the shooting lesson closed and the game running again.
   void EndShootTutorial();
   void RunFreezeCountdown();
-  void PressSkill(int skill);
-  // False when the skill could not start (its unit or start point is missing).
-  bool StartSkill(int skill);
-  // Places a skill's arrival effect and its unit at a start point; false without them.
-  bool SpawnSkill(const std::string& unit, const std::string& effect,
-                  const zd::Handle<zd::GameObject>& at, float effectLifetime,
-                  zd::Handle<zd::GameObject>& effectOut);
   int32_t Level() const;
   zd::Text* ChildText(const zd::Handle<zd::GameObject>& group, const char* path) const;
 

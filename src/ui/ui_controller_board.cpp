@@ -1,8 +1,8 @@
 // The display's side of the merge board: the new-hero panel.
-#include "board/new_hero_control.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "session/idle_hero_game_manager.h"
+#include "ui/panel_targets.h"
 #include "ui/ui_controller.h"
 
 namespace game {
@@ -14,10 +14,7 @@ constexpr const char* kAreaFull = "The area is full";
 void UIController::showGetArmyMenu(TYPE_PLAYER type) {
   if (!NewHero_Panel) return;
   NewHero_Panel->SetActive(true);
-  if (auto* panel = NewHero_Panel->GetComponent<NewHero_Control>()) {
-    panel->typePlayer = type;
-    panel->LoadInfoNewHero();
-  }
+  if (auto* panel = NewHero_Panel->GetComponent<INewHeroPanel>()) panel->ShowKind(type);
 }
 
 void UIController::clickClaimHeroBtn() {

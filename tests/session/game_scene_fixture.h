@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "combat/idle_hunt_hero_controller.h"
+#include "combat/idle_hunt_monster_controller.h"
 #include "content/content.h"
 #include "content/game_scene.h"
 #include "persistence/game_save_file.h"

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "combat/idle_hunt_hero_controller.h"
+#include "combat/idle_hunt_monster_controller.h"
 #include "content/content.h"
 #include "content/fight_run.h"
 #include "content/game_scene.h"

@@ -1,5 +1,5 @@
-// The hero buy buttons of the main menu: a price badge while the coins cover the price, a
-// video icon otherwise; a press with no room on the board says why.
+#include "ui/buy_buttons.h"
+
 #include <algorithm>
 
 #include "persistence/game_prefs.h"
@@ -67,85 +67,95 @@ zd::GameObject* AreaHint(zd::GameObject* area) {
 
 }  // namespace
 
-void UIController::UpdateStatusBuyPlayer() {
-  idleHeroGameManager* s = session();
+// [SECTION] the display's front
+
+void UIController::UpdateStatusBuyPlayer() { BuyButtons(*this).UpdateStatus(); }
+void UIController::PressBuyPlayerByType(int indexType) { BuyButtons(*this).Press(indexType); }
+void UIController::SetStatusBtnBuyPlayer(bool status) { BuyButtons(*this).SetInteractable(status); }
+void UIController::RewardGetPlayer_VideoAds() { BuyButtons(*this).GrantHero(); }
+void UIController::RewardGetArea_VideoAds() { BuyButtons(*this).GrantArea(); }
+
+// [SECTION] the buy buttons
+
+void BuyButtons::UpdateStatus() {
+  idleHeroGameManager* s = ui_.session();
   if (!s || !s->record()) return;
   const int32_t money = s->record()->gameMoney;
   GamePrefs prefs = idleHeroGameManager::Prefs();
   for (int k = 0; k < kKinds; ++k) {
     const int32_t price = Price(prefs, KindOfIndex(k));
     const bool affordable = money >= price;
-    if (zd::Text* text = At(listCoinBuyPlayer, k)) {
+    if (zd::Text* text = At(ui_.listCoinBuyPlayer, k)) {
       if (affordable) text->text = std::to_string(price);
       if (zd::Transform* badge = text->transform().parent())
         badge->gameObject().SetActive(affordable);
     }
-    if (zd::GameObject* video = At(listObjVideoAdsPlayer, k)) video->SetActive(!affordable);
+    if (zd::GameObject* video = At(ui_.listObjVideoAdsPlayer, k)) video->SetActive(!affordable);
   }
 }
 
-void UIController::PressBuyPlayerByType(int indexType) {
-  PlayClick();
+void BuyButtons::Press(int indexType) {
+  ui_.PlayClick();
   GamePrefs prefs = idleHeroGameManager::Prefs();
-  if (prefs.GetInt(PrefKeys::Tutorial1) == 1) AdvanceBuyTutorial();
+  if (prefs.GetInt(PrefKeys::Tutorial1) == 1) ui_.AdvanceBuyTutorial();
 
-  idleHeroGameManager* s = session();
+  idleHeroGameManager* s = ui_.session();
   if (!s || !s->record()) return;
   gameSaveData::gameSaveStatus& r = *s->record();
   if (s->isHasEmptyArea()) {
     const TYPE_PLAYER kind = KindOfIndex(indexType);
     const int32_t price = Price(prefs, kind);
     if (r.gameMoney >= price) {
-      currentPressTYPE_PLAYER = kind;
+      ui_.currentPressTYPE_PLAYER = kind;
       // Paid only for a hero that found its area.
       if (s->buyMoreHeros(kind)) r.gameMoney -= price;
-      refreshGameStatusUI();
+      ui_.refreshGameStatusUI();
     } else {
-      currentPressTYPE_PLAYER = kind;
-      RequestVideo(TYPEREWARDVIDEO::GET_PLAYER);
+      ui_.currentPressTYPE_PLAYER = kind;
+      ui_.RequestVideo(TYPEREWARDVIDEO::GET_PLAYER);
     }
-    UpdateStatusBuyPlayer();
+    UpdateStatus();
     return;
   }
 
   if (r.unlockedAreaNum >= s->maxMergeAreaNum) {
-    ShowAlert(kAreaFull);
+    ui_.ShowAlert(kAreaFull);
     return;
   }
-  ShowAlert(kUnlockArea);
+  ui_.ShowAlert(kUnlockArea);
   if (prefs.GetInt(PrefKeys::Tutorial3) == 0) {
     if (zd::GameObject* hint = AreaHint(s->AreaObject(r.unlockedAreaNum))) hint->SetActive(true);
     prefs.SetInt(PrefKeys::Tutorial3, 1);
   }
 }
 
-void UIController::SetStatusBtnBuyPlayer(bool status) {
-  for (const auto& button : listBuyPlayer_Btn)
+void BuyButtons::SetInteractable(bool status) {
+  for (const auto& button : ui_.listBuyPlayer_Btn)
     if (button) button->interactable = status;
 }
 
-void UIController::RewardGetPlayer_VideoAds() {
-  idleHeroGameManager* s = session();
+void BuyButtons::GrantHero() {
+  idleHeroGameManager* s = ui_.session();
   if (!s) return;
   // The board may have filled while the video played: a second hero never shares an area.
   if (!s->isHasEmptyArea()) {
     zd::Log::Error("buy: a hero was earned but no area is free; none placed");
-    ShowAlert(kAreaFull);
+    ui_.ShowAlert(kAreaFull);
     return;
   }
-  s->buyMoreHeros(currentPressTYPE_PLAYER);
-  refreshGameStatusUI();
+  s->buyMoreHeros(ui_.currentPressTYPE_PLAYER);
+  ui_.refreshGameStatusUI();
 }
 
-void UIController::RewardGetArea_VideoAds() {
-  idleHeroGameManager* s = session();
+void BuyButtons::GrantArea() {
+  idleHeroGameManager* s = ui_.session();
   if (!s || !s->record()) return;
   if (s->record()->unlockedAreaNum >= s->maxMergeAreaNum) {
     zd::Log::Error("buy: an area was earned but every area is open already");
     return;
   }
   s->buyMoreArea();
-  refreshGameStatusUI();
+  ui_.refreshGameStatusUI();
 }
 
 }  // namespace game
