@@ -5,7 +5,10 @@ Each folder of src/ is one layer; a file may include files of its own folder and
 folders below it. The order, from the top:
 
     app > backends > content > meta > board > ui > combat > services > session
-        > persistence > platform
+        > persistence > app/runtime > platform
+
+app/runtime (options, scripts, autoplay, the headless loop, screen reading) is the app's
+own runtime that the backends drive, so it sits just above the engine.
 
 An include against the order fails unless tests/layers/allowed_includes.txt lists it
 (one "from -> to  # reason" a line; an entry with no reason, or one that no longer
@@ -29,6 +32,7 @@ LAYERS = [
     "services",
     "session",
     "persistence",
+    "app/runtime",
     "platform",
 ]
 RANK = {name: i for i, name in enumerate(LAYERS)}
@@ -36,9 +40,14 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
 def layer_of(path):
-    """The layer of a path relative to src/ (its first folder); None outside the table."""
-    first = path.replace("\\", "/").split("/", 1)[0]
-    return first if first in RANK else None
+    """The layer of a path relative to src/ (its longest folder prefix in the table); None
+    outside the table."""
+    parts = path.replace("\\", "/").split("/")
+    for n in range(len(parts) - 1, 0, -1):
+        prefix = "/".join(parts[:n])
+        if prefix in RANK:
+            return prefix
+    return None
 
 
 def includes(src):

@@ -39,6 +39,12 @@ class IncludeLayersTest(unittest.TestCase):
             ("ui/a.h", "meta/b.h", True),
             ("platform/a.cpp", "persistence/b.h", True),
             ("combat/a.cpp", "b.h", False),  # beside the file: no layer edge
+            # app/runtime is a layer of its own, below the backends that drive it
+            ("backends/glfw/a.cpp", "app/runtime/b.h", False),
+            ("app/a.cpp", "app/runtime/b.h", False),
+            ("app/runtime/a.cpp", "platform/b.h", False),
+            ("app/runtime/a.cpp", "app/b.h", True),
+            ("app/runtime/a.cpp", "session/b.h", True),
         ]
         for rel, target, fails in cases:
             with self.subTest(rel=rel, target=target):
