@@ -40,6 +40,7 @@ class Collider : public Component {
  private:
   friend class Physics;
   PhysicsBodyId body_;
+  uint64_t syncedStamp_ = 0;  // the transform's world stamp the body was last placed at
 };
 
 class BoxCollider : public Collider {

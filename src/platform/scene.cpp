@@ -159,6 +159,7 @@ void Scene::Reparent(GameObject& g, GameObject* newParent) {
   from.erase(std::remove(from.begin(), from.end(), &t), from.end());
   t.parent_ = newParent ? &newParent->transform : nullptr;
   (newParent ? newParent->transform.children_ : roots_).push_back(&t);
+  HierarchyChanged();
 }
 
 // [SECTION] destruction
@@ -213,6 +214,7 @@ void Scene::FinishDestroy(GameObject* root) {
   auto& from = t.parent_ ? t.parent_->children_ : roots_;
   from.erase(std::remove(from.begin(), from.end(), &t), from.end());
   t.parent_ = nullptr;
+  HierarchyChanged();
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* g = *it;
     g->transform.children_.clear();
