@@ -209,7 +209,9 @@ void Physics::Step(float dt) {
     }
   }
   // Events: copy first, handlers may create or destroy colliders.
-  std::vector<ContactEvent> events(world_.Events().begin(), world_.Events().end());
+  // Kept between steps so a step allocates nothing.
+  std::vector<ContactEvent>& events = eventScratch_;
+  events.assign(world_.Events().begin(), world_.Events().end());
   for (const ContactEvent& e : events) {
     Collider* a = FromUserData<Collider>(e.userDataA);
     Collider* b = FromUserData<Collider>(e.userDataB);
@@ -250,7 +252,8 @@ void Physics::Step(float dt) {
     deliver(a, b);
     deliver(b, a);
   }
-  std::vector<Overlap2DEvent> events2d(overlap2d_.Events().begin(), overlap2d_.Events().end());
+  std::vector<Overlap2DEvent>& events2d = event2dScratch_;
+  events2d.assign(overlap2d_.Events().begin(), overlap2d_.Events().end());
   for (const Overlap2DEvent& e : events2d) {
     Collider2D* a = FromUserData<Collider2D>(e.userDataA);
     Collider2D* b = FromUserData<Collider2D>(e.userDataB);

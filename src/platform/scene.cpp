@@ -190,7 +190,10 @@ void Scene::FinishDestroy(Component* c) {
 }
 
 void Scene::FinishDestroy(GameObject* root) {
-  std::vector<GameObject*> subtree;
+  // A list per nesting level, kept: an OnDestroy may destroy more right away.
+  if (destroyDepth_ == subtreeScratch_.size()) subtreeScratch_.emplace_back();
+  std::vector<GameObject*>& subtree = subtreeScratch_[destroyDepth_++];
+  subtree.clear();
   CollectSubtree(*root, subtree);
   for (GameObject* g : subtree) g->destroying_ = true;
   // Disable top-down, then OnDestroy bottom-up (children before parents).
@@ -228,6 +231,8 @@ void Scene::FinishDestroy(GameObject* root) {
     --objectCount_;
     dead.reset();
   }
+  subtree.clear();
+  --destroyDepth_;
 }
 
 void Scene::FlushDestroyed() {
@@ -237,12 +242,15 @@ void Scene::FlushDestroyed() {
   bool loneDestroyed = false;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     // An earlier round may have freed a queued component with its object.
-    std::vector<Handle<Component>> comps;
+    // Swapped with lists kept for it, so a frame's destroys allocate nothing.
+    std::vector<Handle<Component>>& comps = flushComponents_;
+    comps.clear();
     comps.swap(componentDestroyQueue_);
     loneDestroyed = loneDestroyed || !comps.empty();
     for (auto& h : comps)
       if (Component* c = h.Get(); c && !c->owner_->destroying_) FinishDestroy(c);
-    std::vector<Handle<GameObject>> objs;
+    std::vector<Handle<GameObject>>& objs = flushObjects_;
+    objs.clear();
     objs.swap(destroyQueue_);
     // A child queued with its parent goes with the parent.
     for (auto& h : objs) {

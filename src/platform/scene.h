@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -115,6 +116,11 @@ class Scene {
   std::vector<Handle<GameObject>> batchChanged_;
   std::vector<Handle<GameObject>> destroyQueue_;
   std::vector<Handle<Component>> componentDestroyQueue_;
+  std::vector<Handle<GameObject>> flushObjects_;
+  std::vector<Handle<Component>> flushComponents_;
+  // FinishDestroy's lists by nesting level; a deque keeps outer levels in place.
+  std::deque<std::vector<GameObject*>> subtreeScratch_;
+  size_t destroyDepth_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<Handle<Camera>> cameras_;
   DispatchList lists_[4];
