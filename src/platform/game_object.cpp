@@ -29,6 +29,8 @@ void GameObject::SetActive(bool value) {
 Component* GameObject::Attach(std::unique_ptr<Component> c, UpdateMask mask) {
   Component* raw = c.get();
   raw->owner_ = this;
+  // Most objects carry a few components: one allocation for them, not one per doubling.
+  if (components_.empty()) components_.reserve(4);
   raw->hearsStay_ = mask.stay;
   hearsStay_ = hearsStay_ || mask.stay;
   components_.push_back(std::move(c));

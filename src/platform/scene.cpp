@@ -36,13 +36,19 @@ void Scene::BeginBatch() {
 void Scene::EndBatch() {
   if (batchDepth_ == 0) return;
   if (--batchDepth_ > 0) return;
-  std::vector<Handle<GameObject>> built, changed;
+  // Lists kept per nesting level (a hook below may build more): no allocation per copy.
+  if (endBatchDepth_ == batchScratch_.size()) batchScratch_.emplace_back();
+  BatchScratch& scratch = batchScratch_[endBatchDepth_++];
+  std::vector<Handle<GameObject>>& built = scratch.built;
+  std::vector<Handle<GameObject>>& changed = scratch.changed;
+  std::vector<Handle<GameObject>>& chain = scratch.chain;
+  built.clear();
+  changed.clear();
   built.swap(batchCreated_);
   changed.swap(batchChanged_);
   const uint64_t first = batchFirstSerial_;
   // Awake and enable everything built in the batch in creation order, parents before
   // children: a part built first and parented later waits for the parents built with it.
-  std::vector<Handle<GameObject>> chain;
   for (auto& h : built) {
     chain.clear();
     for (GameObject* g = h.Get(); g && g->serial_ >= first;
@@ -54,6 +60,9 @@ void Scene::EndBatch() {
   // Objects from before the batch that it activated, moved or gave components.
   for (auto& h : changed)
     if (GameObject* g = h.Get()) Refresh(*g);
+  built.clear();
+  changed.clear();
+  --endBatchDepth_;
 }
 
 void Scene::NoteChangedInBatch(GameObject& g) {

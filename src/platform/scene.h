@@ -118,6 +118,12 @@ class Scene {
   std::vector<Handle<Component>> componentDestroyQueue_;
   std::vector<Handle<GameObject>> flushObjects_;
   std::vector<Handle<Component>> flushComponents_;
+  struct BatchScratch {
+    std::vector<Handle<GameObject>> built, changed, chain;
+  };
+  // EndBatch's lists by nesting level, as with FinishDestroy's below.
+  std::deque<BatchScratch> batchScratch_;
+  size_t endBatchDepth_ = 0;
   // FinishDestroy's lists by nesting level; a deque keeps outer levels in place.
   std::deque<std::vector<GameObject*>> subtreeScratch_;
   size_t destroyDepth_ = 0;
