@@ -285,7 +285,9 @@ void Scene::FlushDestroyed() {
   // A pass in progress (a scene loaded from Update) walks the lists by index: compact later.
   if (passDepth_ == 0)
     for (int l = 0; l < 4; ++l)
-      if (lists_[l].holes > 0) Compact(static_cast<List>(l));
+      // The passes skip holes: compacting for a few of them every frame costs more.
+      if (lists_[l].holes > 0 && lists_[l].holes * 8 >= lists_[l].items.size())
+        Compact(static_cast<List>(l));
   flushing_ = false;
 }
 
