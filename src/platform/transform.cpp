@@ -68,8 +68,11 @@ Mat4 Transform::localToWorldMatrix() const {
 // Level by level, as the matrices compose: a per-axis world scale would be wrong under a
 // stretched parent with turned children.
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 inParent = localPosition + localRotation * Scale(localScale, local);
-  return parent_ ? parent_->TransformPoint(inParent) : inParent;
+  // A loop up the parents, the same arithmetic in the same order as one call per level.
+  Vec3 p = local;
+  for (const Transform* t = this; t; t = t->parent_)
+    p = t->localPosition + t->localRotation * Scale(t->localScale, p);
+  return p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
