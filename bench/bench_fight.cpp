@@ -1,11 +1,13 @@
 // Cost of the game's fights, headless, in the real game scene over a scratch data folder:
 //   BM_FrameHeaviest  one frame (logic and physics, nothing drawn) of the heaviest fight:
 //                     level 39, all 15 areas holding level-10 heroes of the three kinds,
-//                     the gun on auto fire and the robot, plane and freeze kept running.
+//                     the gun on auto fire and the robot, plane and freeze kept running;
+//                     counter allocs_per_frame = heap allocations of one frame.
 //   BM_WholeFight     a whole fight from the battle press to the decision; counter
 //                     realtime_ratio = game seconds per wall second.
 #include <benchmark/benchmark.h>
 
+#include "alloc_count.h"
 #include "support/fight_board.h"
 
 namespace {
@@ -26,8 +28,11 @@ void BM_FrameHeaviest(benchmark::State& state) {
   }
   int64_t restarts = 0;
   double monsterFrames = 0;
+  uint64_t allocations = 0;
   for (auto _ : state) {
+    const uint64_t before = zd::bench::AllocationCount();
     bench.Frame();
+    allocations += zd::bench::AllocationCount() - before;
     bench.KeepSkillsRunning();
     monsterFrames += static_cast<double>(bench.MonstersAlive());
     // Steady state only: a decided fight is set up again outside the measurement.
@@ -44,6 +49,8 @@ void BM_FrameHeaviest(benchmark::State& state) {
   const double frames = static_cast<double>(state.iterations());
   state.counters["monsters_alive"] = benchmark::Counter(monsterFrames / frames);
   state.counters["fights_restarted"] = benchmark::Counter(static_cast<double>(restarts));
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / frames);
 }
 BENCHMARK(BM_FrameHeaviest)->Unit(benchmark::kMicrosecond);
 
@@ -52,6 +59,7 @@ void BM_WholeFight(benchmark::State& state) {
   FightBoard bench(state.range(0) == 0 ? kNewGame : kHeaviest);
   double gameSeconds = 0;
   int64_t won = 0;
+  uint64_t allocations = 0, frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
     if (!bench.Load()) {
@@ -60,10 +68,13 @@ void BM_WholeFight(benchmark::State& state) {
     }
     state.ResumeTiming();
     double t = 0;
+    const uint64_t before = zd::bench::AllocationCount();
     while (!bench.fight().decided() && t < kFightLimit) {
       bench.Frame();
       t += kFrame;
+      ++frames;
     }
+    allocations += zd::bench::AllocationCount() - before;
     if (!bench.fight().decided()) {
       state.SkipWithError("the fight was not decided");
       break;
@@ -74,6 +85,8 @@ void BM_WholeFight(benchmark::State& state) {
   state.counters["realtime_ratio"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
   state.counters["fight_seconds"] =
       benchmark::Counter(gameSeconds / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
   state.counters["won"] =
       benchmark::Counter(static_cast<double>(won) / static_cast<double>(state.iterations()));
 }

@@ -1,9 +1,12 @@
-// Contact pass and ray casts of the physics world, with Bullet's collision world on the
-// same scene for scale: a road 30 wide and 100 long covered with unit-sized boxes and
-// spheres that all move a little every iteration.
+// Contact pass and ray casts of the physics world, with Bullet on the same scene for scale:
+// a road 30 wide and 100 long covered with unit-sized boxes and spheres that all move a
+// little every iteration. Bullet runs twice: its whole collision world (contact manifolds,
+// a different question), and its broadphase alone followed by our exact yes/no test, which
+// answers the same question as ours.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -136,6 +139,21 @@ bool OverlapPadded(const Item& a, const Item& b, float pad) {
   return zd::ShapesOverlap(make(a), make(b));
 }
 
+// The touching pairs of a Bullet scene (one with ForEachTouching), counted or listed.
+template <typename S>
+size_t CountTouching(S& scene) {
+  size_t n = 0;
+  scene.ForEachTouching([&](int, int) { ++n; });
+  return n;
+}
+
+template <typename S>
+PairSet TouchingPairs(S& scene) {
+  PairSet out;
+  scene.ForEachTouching([&](int a, int b) { out.insert(Ordered(a, b)); });
+  return out;
+}
+
 class BulletScene {
  public:
   explicit BulletScene(const Field& field)
@@ -175,18 +193,11 @@ class BulletScene {
     }
     // Includes updateAabbs, the broadphase pass and the narrowphase.
     world_.performDiscreteCollisionDetection();
-    size_t touching = 0;
-    ForEachTouching([&](int, int) { ++touching; });
-    return touching;
+    return CountTouching(*this);
   }
 
-  PairSet Pairs() {
-    PairSet out;
-    ForEachTouching([&](int a, int b) { out.insert(Ordered(a, b)); });
-    return out;
-  }
+  PairSet Pairs() { return TouchingPairs(*this); }
 
- private:
   // A pair counts when its manifold holds a point at zero distance or deeper.
   template <typename Fn>
   void ForEachTouching(Fn&& fn) {
@@ -202,12 +213,71 @@ class BulletScene {
     }
   }
 
+ private:
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btCollisionWorld world_;
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;
   std::vector<std::unique_ptr<btCollisionObject>> objects_;
+};
+
+// Bullet's dynamic tree broadphase finds the candidate pairs; our exact test decides each.
+class BulletBroadphaseScene {
+ public:
+  explicit BulletBroadphaseScene(const Field& field) : dispatcher_(&config_) {
+    shapes_.resize(field.items.size());
+    for (size_t i = 0; i < field.items.size(); ++i) {
+      Place(field.items[i], &shapes_[i]);
+      const zd::Aabb bb = zd::ShapeBounds(shapes_[i]);
+      proxies_.push_back(broadphase_.createProxy(
+          Bt(bb.min), Bt(bb.max), field.items[i].box ? BOX_SHAPE_PROXYTYPE : SPHERE_SHAPE_PROXYTYPE,
+          reinterpret_cast<void*>(i), btBroadphaseProxy::DefaultFilter,
+          btBroadphaseProxy::AllFilter, &dispatcher_));
+    }
+  }
+
+  ~BulletBroadphaseScene() {
+    for (btBroadphaseProxy* p : proxies_) broadphase_.destroyProxy(p, &dispatcher_);
+  }
+
+  size_t Update(const Field& field) {
+    for (size_t i = 0; i < proxies_.size(); ++i) {
+      Place(field.items[i], &shapes_[i]);
+      const zd::Aabb bb = zd::ShapeBounds(shapes_[i]);
+      broadphase_.setAabb(proxies_[i], Bt(bb.min), Bt(bb.max), &dispatcher_);
+    }
+    broadphase_.calculateOverlappingPairs(&dispatcher_);
+    return CountTouching(*this);
+  }
+
+  PairSet Pairs() { return TouchingPairs(*this); }
+
+  template <typename Fn>
+  void ForEachTouching(Fn&& fn) {
+    btBroadphasePairArray& pairs = broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int k = 0; k < pairs.size(); ++k) {
+      const int a = Index(pairs[k].m_pProxy0), b = Index(pairs[k].m_pProxy1);
+      if (zd::ShapesOverlap(shapes_[size_t(a)], shapes_[size_t(b)])) fn(a, b);
+    }
+  }
+
+ private:
+  static btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
+  static void Place(const Item& it, zd::WorldShape* out) {
+    const zd::ShapeDef def =
+        it.box ? zd::ShapeDef::Box({}, it.half * 2) : zd::ShapeDef::Sphere({}, it.radius);
+    zd::PlaceShape(def, it.pos, it.rot, {1, 1, 1}, out);
+  }
+  static int Index(const btBroadphaseProxy* p) {
+    return int(reinterpret_cast<uintptr_t>(p->m_clientObject));
+  }
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  std::vector<zd::WorldShape> shapes_;
+  std::vector<btBroadphaseProxy*> proxies_;
 };
 
 // Both worlds, fresh, on the same scene at a few moments must find the same pairs. Pairs
@@ -220,9 +290,17 @@ void CheckSamePairsOnce(int n) {
   for (int round = 0; round < 3; ++round) {
     OurScene ours(field);
     BulletScene bullet(field);
+    BulletBroadphaseScene broadphase(field);
     ours.Update(field);
     bullet.Update(field);
+    broadphase.Update(field);
     PairSet a = ours.Pairs(), b = bullet.Pairs();
+    // The same exact test behind both broadphases: the same pairs, to the last one.
+    if (broadphase.Pairs() != a) {
+      std::fprintf(stderr, "physics check failed (n=%d): Bullet's broadphase finds other pairs\n",
+                   n);
+      std::abort();
+    }
     total += a.size();
     std::vector<std::pair<int, int>> onlyOurs, onlyBullet;
     std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyOurs));
@@ -254,40 +332,37 @@ void CheckSamePairsOnce(int n) {
 
 // [SECTION] Benchmarks
 
-void BM_ContactsOurs(benchmark::State& state) {
+// The moving field's contact pass, timed on one kind of scene.
+template <typename SceneT>
+void RunContacts(benchmark::State& state) {
   const int n = int(state.range(0));
 #if ZANDROVE_HAVE_BULLET
   CheckSamePairsOnce(n);
 #endif
   Field field(n, 42);
-  OurScene ours(field);
+  SceneT scene(field);
   size_t pairs = 0;
   for (auto _ : state) {
     field.Move();
-    pairs = ours.Update(field);
+    pairs = scene.Update(field);
     benchmark::DoNotOptimize(pairs);
   }
   state.counters["pairs"] = double(pairs);
   state.SetItemsProcessed(state.iterations() * n);
 }
+
+void BM_ContactsOurs(benchmark::State& state) { RunContacts<OurScene>(state); }
 BENCHMARK(BM_ContactsOurs)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 #if ZANDROVE_HAVE_BULLET
-void BM_ContactsBullet(benchmark::State& state) {
-  const int n = int(state.range(0));
-  CheckSamePairsOnce(n);
-  Field field(n, 42);
-  BulletScene bullet(field);
-  size_t pairs = 0;
-  for (auto _ : state) {
-    field.Move();
-    pairs = bullet.Update(field);
-    benchmark::DoNotOptimize(pairs);
-  }
-  state.counters["pairs"] = double(pairs);
-  state.SetItemsProcessed(state.iterations() * n);
-}
+void BM_ContactsBullet(benchmark::State& state) { RunContacts<BulletScene>(state); }
 BENCHMARK(BM_ContactsBullet)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// Like with like: Bullet's broadphase and our exact test against our whole contact pass.
+void BM_ContactsBulletBroadphase(benchmark::State& state) {
+  RunContacts<BulletBroadphaseScene>(state);
+}
+BENCHMARK(BM_ContactsBulletBroadphase)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 #endif
 
 // Camera-like rays from above and behind the road onto random points of it.

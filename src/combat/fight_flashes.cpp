@@ -40,8 +40,9 @@ void HurtFlash::Update() {
 void HurtFlash::SetFlash(float amount) {
   zd::Transform* parent = transform().parent();
   if (!parent) return;
-  for (zd::Model* m : parent->gameObject().GetComponentsInChildren<zd::Model>(false))
-    if (&m->gameObject() != &gameObject()) m->flash = std::max(amount * 0.8f, 0.0f);
+  parent->gameObject().ForEachComponentInChildren<zd::Model>(false, [&](zd::Model& m) {
+    if (&m.gameObject() != &gameObject()) m.flash = std::max(amount * 0.8f, 0.0f);
+  });
 }
 
 void FadeOut::Update() {

@@ -357,7 +357,7 @@ void idleHuntHeroController::SetPose(bool forwardRun, bool attackThrow) {
 void idleHuntHeroController::SetHitShape(bool enabled) {
   zd::GameObject* holder = AttackColliderObj.Get();
   if (!holder) return;
-  for (zd::Collider* c : holder->GetComponents<zd::Collider>()) c->SetEnabled(enabled);
+  holder->ForEachComponent<zd::Collider>([enabled](zd::Collider& c) { c.SetEnabled(enabled); });
 }
 
 void idleHuntHeroController::ShowShieldInHand(bool inHand) {

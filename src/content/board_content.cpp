@@ -7,6 +7,7 @@
 #include "board/item_grid_control.h"
 #include "board/link_player_control.h"
 #include "board/new_hero_control.h"
+#include "content/collision_layers.h"
 #include "content/game_templates.h"
 #include "content/ui_widgets.h"
 #include "platform/engine.h"
@@ -103,6 +104,7 @@ void BuildNewHeroPanel(zd::Scene& scene, game::UIController& ui,
 void AddBoardCell(zd::Scene& scene, zd::GameObject& area, int32_t n, float side,
                   zd::GameObject& tile) {
   area.tag = "Grid";
+  area.layer = kBoardCellLayer;
   auto* volume = area.AddComponent<zd::BoxCollider>();
   volume->isTrigger = true;
   volume->center = {0, kCellVolumeHeight / 2, 0};

@@ -12,6 +12,7 @@
 #include "combat/fight_flashes.h"
 #include "combat/may_bay_control.h"
 #include "combat/robot_control.h"
+#include "content/collision_layers.h"
 #include "content/combat_build.h"
 #include "content/looks/gun_looks.h"
 #include "content/looks/world_looks.h"
@@ -186,6 +187,7 @@ GameObject* Bomb(Scene& scene, Transform* parent) {
 GameObject* Ground(Scene& scene, Transform* parent) {
   GameObject* g = scene.CreateObject(game::combat::kGroundName, parent);
   g->transform.localPosition = {0, -0.5f, 12};
+  g->layer = kGroundLayer;
   g->AddComponent<zd::BoxCollider>()->size = {40, 1, 70};
   return g;
 }
@@ -193,6 +195,7 @@ GameObject* Ground(Scene& scene, Transform* parent) {
 GameObject* Barrier(Scene& scene, Transform* parent) {
   GameObject* g = scene.CreateObject(game::combat::kTagBarrier, parent);
   g->tag = game::combat::kTagBarrier;
+  g->layer = kBarrierLayer;
   g->transform.localPosition = {0, 0.6f, 4.5f};
   const zd::Vec3 size{14, 1.2f, 0.6f};
   auto* box = g->AddComponent<zd::BoxCollider>();

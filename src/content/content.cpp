@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "combat/combat_tuning.h"
+#include "content/collision_layers.h"
 #include "content/combat_templates.h"
 #include "content/game_scene.h"
 #include "content/game_templates.h"
@@ -19,6 +20,7 @@ void RegisterContent(zd::Engine& engine, const ContentOptions& options) {
   if (!options.dataDir.empty()) game::GameStores::Install(options.dataDir, &engine.clock);
   const nlohmann::ordered_json root = LoadTuningJson(options.tuningFile);
   SceneTuning tuning = TuningOver<SceneTuning>(root);
+  SetUpCollisionLayers(engine.physics);
   RegisterGameTemplates(engine, tuning);
   RegisterCombatTemplates(engine, root);
   AddCombatToGameTemplates(engine, TuningOver<game::CombatTuning>(root));

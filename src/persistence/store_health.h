@@ -33,6 +33,8 @@ class StoreHealth {
   uint64_t failures() const { return failures_; }
   // The kept-aside lines not yet shown, oldest first; taking them marks them shown.
   std::deque<std::string> TakeKeptAsideLines();
+  // Asked every frame: cheaper than taking none (an empty deque still allocates).
+  bool HasKeptAsideLines() const { return !keptAside_.empty(); }
 
  private:
   bool saveFailing_ = false;

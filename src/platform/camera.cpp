@@ -5,13 +5,51 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/scene.h"
 
 namespace zd {
 
+namespace {
+
+// What the search of the scene would skip: an inactive or departing object on the way up.
+bool Reachable(const GameObject& g) {
+  for (const Transform* t = &g.transform; t; t = t->parent())
+    if (!t->gameObject().activeSelf() || t->gameObject().destroying()) return false;
+  return true;
+}
+
+}  // namespace
+
 Camera* Camera::main() {
-  for (GameObject* g : Engine::Get().scene.FindGameObjectsWithTag("MainCamera"))
+  Scene& scene = Engine::Get().scene;
+  // The one enabled candidate answers at once; more than one (or a doubtful one) take the
+  // search of the scene, which settles the order.
+  Camera* only = nullptr;
+  int candidates = 0;
+  for (const Handle<Camera>& h : scene.cameras()) {
+    Camera* c = h.Get();
+    if (!c || !c->isActiveAndEnabled() || !c->gameObject().CompareTag("MainCamera")) continue;
+    only = c;
+    if (++candidates > 1) break;
+  }
+  if (candidates == 0) return nullptr;
+  if (candidates == 1 && only->gameObject().GetComponent<Camera>() == only &&
+      Reachable(only->gameObject()))
+    return only;
+  for (GameObject* g : scene.FindGameObjectsWithTag("MainCamera"))
     if (auto* c = g->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
   return nullptr;
+}
+
+void Camera::OnEnable() {
+  auto& list = gameObject().scene().cameras();
+  std::erase_if(list, [](const Handle<Camera>& h) { return h.IsNone(); });
+  list.emplace_back(this);
+}
+
+void Camera::OnDisable() {
+  std::erase_if(gameObject().scene().cameras(),
+                [this](const Handle<Camera>& h) { return h.IsNone() || h.Get() == this; });
 }
 
 float Camera::aspect() const {

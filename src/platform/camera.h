@@ -14,8 +14,10 @@ struct Ray {
   Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-class Camera : public Behaviour {
+// Final: objects without a camera answer GetComponent<Camera> at once (signs ask every frame).
+class Camera final : public Behaviour {
  public:
+  static constexpr uint8_t kOwnerMark = 2;
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
@@ -46,6 +48,8 @@ class Camera : public Behaviour {
   Vec3 ViewportToScreenPoint(Vec3 viewport) const;
   Ray ScreenPointToRay(Vec2 screen) const;
   void Describe(nlohmann::ordered_json& out) const override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace zd

@@ -35,6 +35,9 @@ class Component : public Object {
   bool isActiveAndEnabled() const { return onEnabled_; }
   bool started() const { return started_; }
   bool destroyed() const { return destroyed_; }
+  // Overrides OnTriggerStay or OnCollisionStay: the physics step sends "still touching"
+  // only to these.
+  bool hearsStay() const { return hearsStay_; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -91,6 +94,7 @@ class Component : public Object {
   bool started_ = false;
   bool pendingStart_ = false;
   bool destroyed_ = false;
+  bool hearsStay_ = false;
   uint8_t dispatch_ = 0;  // bit per dispatch list it belongs to
   uint32_t listIndex_[4] = {0, 0, 0, 0};
   std::vector<std::pair<std::string, std::function<void()>>> operations_;

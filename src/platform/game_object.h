@@ -33,6 +33,10 @@ class GameObject : public Object {
   void SetActive(bool value);
   bool CompareTag(std::string_view t) const { return tag == t; }
   bool destroying() const { return destroying_; }
+  // A component that hears "still touching" was ever added here (never cleared).
+  bool hearsStay() const { return hearsStay_; }
+  // Colliders of this object that have a body in the physics world.
+  int colliderBodies() const { return colliderBodies_; }
   // Kept when a scene is loaded (root objects only).
   bool dontDestroyOnLoad = false;
 
@@ -48,6 +52,13 @@ class GameObject : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <typename T>
   T* GetComponentInParent() const;
+  // The same components as GetComponents / GetComponentsInChildren, handed to fn(T&) one by
+  // one without building a list (for calls every frame). fn must not add or remove
+  // components or children.
+  template <typename T, typename Fn>
+  void ForEachComponent(Fn&& fn) const;
+  template <typename T, typename Fn>
+  void ForEachComponentInChildren(bool includeInactive, Fn&& fn) const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   // Calls the operation of that name on every component of this object that binds it.
@@ -55,18 +66,24 @@ class GameObject : public Object {
 
  private:
   friend class Scene;
+  friend class Physics;
   Scene* scene_;
   uint64_t serial_;
   size_t ownedIndex_ = 0;
   bool activeSelf_ = true;
   bool destroying_ = false;
+  // activeInHierarchy as of the scene's hierarchy stamp it was worked out at.
+  mutable bool activeCached_ = false;
+  mutable uint64_t activeStamp_ = 0;
+  bool hearsStay_ = false;
+  int colliderBodies_ = 0;
   // Kinds (a final class's kOwnerMark) ever added here; never cleared, so a clear bit
   // proves there is none without looking.
   uint8_t marks_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 
   struct UpdateMask {
-    bool update, late, fixed;
+    bool update, late, fixed, stay;
   };
   Component* Attach(std::unique_ptr<Component> c, UpdateMask mask);
   template <typename T>
@@ -88,9 +105,12 @@ class GameObject : public Object {
 template <typename T, typename... Args>
 T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
-  UpdateMask mask{!std::is_same_v<decltype(&T::Update), void (Component::*)()>,
-                  !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>,
-                  !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>};
+  UpdateMask mask{
+      !std::is_same_v<decltype(&T::Update), void (Component::*)()>,
+      !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>,
+      !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>,
+      !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)> ||
+          !std::is_same_v<decltype(&T::OnCollisionStay), void (Component::*)(const Collision&)>};
   if constexpr (requires { T::kOwnerMark; }) marks_ |= T::kOwnerMark;
   return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), mask));
 }
@@ -144,6 +164,21 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::vector<T*> out;
   Collect(*this, includeInactive, out, false);
   return out;
+}
+
+template <typename T, typename Fn>
+void GameObject::ForEachComponent(Fn&& fn) const {
+  for (const auto& c : components_)
+    if (!c->destroyed())
+      if (auto* t = As<T>(c.get())) fn(*t);
+}
+
+template <typename T, typename Fn>
+void GameObject::ForEachComponentInChildren(bool includeInactive, Fn&& fn) const {
+  if (!includeInactive && !activeInHierarchy()) return;
+  ForEachComponent<T>(fn);
+  for (Transform* child : transform.children())
+    child->gameObject().ForEachComponentInChildren<T>(includeInactive, fn);
 }
 
 template <typename T>

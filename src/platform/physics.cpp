@@ -17,18 +17,29 @@ T* FromUserData(uint64_t v) {
   return static_cast<T*>(ObjectTable::Lookup(Physics::Unpack(v)));
 }
 
+// One body is an object with colliders and the colliders below it, down through objects
+// that all carry colliders (a monster's trigger and its head and body parts, a hero and
+// its hit shape). Its colliders never meet each other: a body does not touch itself.
+uint32_t BodyGroup(const Collider& c) {
+  const GameObject* top = &c.gameObject();
+  for (const Transform* t = top->transform.parent(); t && t->gameObject().colliderBodies() > 0;
+       t = t->parent())
+    top = &t->gameObject();
+  return top->id().index;
+}
+
 bool Alive(const Component* c) {
   return c && !c->destroyed() && c->gameObject().activeInHierarchy() &&
          !c->gameObject().destroying();
 }
 
 template <typename Fn>
-void ForBehaviours(GameObject& g, Fn&& fn) {
+void ForBehaviours(GameObject& g, bool staysOnly, Fn&& fn) {
   // Index loop: a handler may add components.
   const auto& comps = g.components();
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
-    if (c->isActiveAndEnabled()) fn(*c);
+    if (c->isActiveAndEnabled() && (!staysOnly || c->hearsStay())) fn(*c);
   }
 }
 
@@ -111,17 +122,23 @@ void Physics::Register(Collider& c) {
   def.isTrigger = c.isTrigger;
   def.layer = std::clamp(c.gameObject().layer, 0, kPhysicsLayerCount - 1);
   def.userData = Pack(c.id());
+  def.group = BodyGroup(c);
   if (Rigidbody* rb = c.gameObject().GetComponent<Rigidbody>(); rb && !rb->isKinematic) {
     def.motion = BodyMotion::Dynamic;
     def.useGravity = rb->useGravity;
     def.velocity = rb->velocity;
   }
+  if (!c.body_.IsNone()) --c.gameObject().colliderBodies_;  // a body lost to the world
   c.body_ = world_.CreateBody(def);
+  if (!c.body_.IsNone()) ++c.gameObject().colliderBodies_;
   colliders_.push_back(Handle<Collider>(&c));
 }
 
 void Physics::Unregister(Collider& c) {
-  if (!c.body_.IsNone()) world_.DestroyBody(c.body_);
+  if (!c.body_.IsNone()) {
+    world_.DestroyBody(c.body_);
+    --c.gameObject().colliderBodies_;
+  }
   c.body_ = {};
 }
 
@@ -146,9 +163,17 @@ void Physics::SyncPoses() {
     if (!c || c->body_.IsNone()) continue;
     colliders_[w++] = colliders_[i];
     if (!c->isActiveAndEnabled()) continue;
-    const WorldPose pose = c->transform().worldPose();
-    world_.SetPose(c->body_, pose.position, pose.rotation, pose.scale);
-    if (Rigidbody* rb = c->gameObject().GetComponent<Rigidbody>(); rb && !rb->isKinematic) {
+    Rigidbody* rb = c->gameObject().GetComponent<Rigidbody>();
+    const bool dynamic = rb && !rb->isKinematic;
+    // A still collider keeps the pose it was given; a moving body is placed every step.
+    const uint64_t stamp = c->transform().worldStamp();
+    if (dynamic || stamp != c->syncedStamp_) {
+      const WorldPose pose = c->transform().worldPose();
+      const bool placed = world_.SetPose(c->body_, pose.position, pose.rotation, pose.scale);
+      c->syncedStamp_ = placed && !dynamic ? stamp : 0;
+    }
+    world_.SetGroup(c->body_, BodyGroup(*c));
+    if (dynamic) {
       world_.SetMotion(c->body_, BodyMotion::Dynamic);
       world_.SetUseGravity(c->body_, rb->useGravity);
       world_.SetVelocity(c->body_, rb->velocity);
@@ -184,15 +209,20 @@ void Physics::Step(float dt) {
     }
   }
   // Events: copy first, handlers may create or destroy colliders.
-  std::vector<ContactEvent> events(world_.Events().begin(), world_.Events().end());
+  // Kept between steps so a step allocates nothing.
+  std::vector<ContactEvent>& events = eventScratch_;
+  events.assign(world_.Events().begin(), world_.Events().end());
   for (const ContactEvent& e : events) {
     Collider* a = FromUserData<Collider>(e.userDataA);
     Collider* b = FromUserData<Collider>(e.userDataB);
+    const bool stay = e.phase == ContactPhase::Stay;
     auto deliver = [&](Collider* self, Collider* other) {
       if (!Alive(self) || !other || other->destroyed()) return;
       Handle<Collider> otherH(other);
       auto send = [&](GameObject& g) {
-        ForBehaviours(g, [&](Component& comp) {
+        // Most pairs touch for many steps; only a few behaviours care that they still do.
+        if (stay && !g.hearsStay()) return;
+        ForBehaviours(g, stay, [&](Component& comp) {
           Collider* o = otherH.Get();
           if (!o) return;
           if (e.trigger) {
@@ -222,14 +252,15 @@ void Physics::Step(float dt) {
     deliver(a, b);
     deliver(b, a);
   }
-  std::vector<Overlap2DEvent> events2d(overlap2d_.Events().begin(), overlap2d_.Events().end());
+  std::vector<Overlap2DEvent>& events2d = event2dScratch_;
+  events2d.assign(overlap2d_.Events().begin(), overlap2d_.Events().end());
   for (const Overlap2DEvent& e : events2d) {
     Collider2D* a = FromUserData<Collider2D>(e.userDataA);
     Collider2D* b = FromUserData<Collider2D>(e.userDataB);
     auto deliver = [&](Collider2D* self, Collider2D* other) {
       if (!Alive(self) || !other || other->destroyed()) return;
       Handle<Collider2D> otherH(other);
-      ForBehaviours(self->gameObject(), [&](Component& comp) {
+      ForBehaviours(self->gameObject(), false, [&](Component& comp) {
         if (Collider2D* o = otherH.Get())
           e.phase == Overlap2DPhase::Begin ? comp.OnTriggerEnter2D(*o) : comp.OnTriggerExit2D(*o);
       });

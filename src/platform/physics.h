@@ -40,6 +40,7 @@ class Collider : public Component {
  private:
   friend class Physics;
   PhysicsBodyId body_;
+  uint64_t syncedStamp_ = 0;  // the transform's world stamp the body was last placed at
 };
 
 class BoxCollider : public Collider {
@@ -177,6 +178,9 @@ class Physics {
   Overlap2D overlap2d_;
   std::vector<Handle<Collider>> colliders_;
   std::vector<Handle<Collider2D>> colliders2d_;
+  // Copies of the step's events (handlers may create or destroy colliders).
+  std::vector<ContactEvent> eventScratch_;
+  std::vector<Overlap2DEvent> event2dScratch_;
   bool stepping_ = false;
 };
 

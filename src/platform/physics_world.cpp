@@ -168,6 +168,7 @@ PhysicsBodyId PhysicsWorld::CreateBody(const BodyDef& def) {
   b.scale = def.scale;
   b.velocity = def.velocity;
   b.userData = def.userData;
+  b.group = def.group;
   RefreshShape(slot);
   MarkQueryDirty(slot);
   membershipDirty_ = true;
@@ -304,6 +305,13 @@ bool PhysicsWorld::SetUserData(PhysicsBodyId id, uint64_t userData) {
   return true;
 }
 
+bool PhysicsWorld::SetGroup(PhysicsBodyId id, uint32_t group) {
+  Body* b = FindForWrite(id, "SetGroup");
+  if (!b) return false;
+  b->group = group;
+  return true;
+}
+
 Vec3 PhysicsWorld::Position(PhysicsBodyId id) const {
   const Body* b = Find(id);
   return b ? b->position : Vec3{};
@@ -351,6 +359,10 @@ bool PhysicsWorld::UsesGravity(PhysicsBodyId id) const {
 uint64_t PhysicsWorld::UserData(PhysicsBodyId id) const {
   const Body* b = Find(id);
   return b ? b->userData : 0;
+}
+uint32_t PhysicsWorld::Group(PhysicsBodyId id) const {
+  const Body* b = Find(id);
+  return b ? b->group : 0;
 }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
@@ -512,6 +524,7 @@ void PhysicsWorld::BuildSweep() {
                  slot,
                  1u << body.layer,
                  layerMatrix_[body.layer],
+                 body.group,
                  big};
     for (int k = 0; k < 3; ++k) {
       all.min[k] = std::min(all.min[k], bb.min[k]);
@@ -577,7 +590,8 @@ void PhysicsWorld::FindPairs() {
         // One branch for all four tests: whether j lies left or right of i is a coin toss
         // that a branch per test would keep mispredicting.
         int overlap = int(ej.minB <= ei.maxB) & int(ej.maxB >= ei.minB) & int(ej.minC <= ei.maxC) &
-                      int(ej.maxC >= ei.minC) & int((ei.collideMask & ej.layerBit) != 0);
+                      int(ej.maxC >= ei.minC) & int((ei.collideMask & ej.layerBit) != 0) &
+                      (int(ei.group != ej.group) | int(ei.group == 0));
         if (!overlap) continue;
         // Bodies sharing several strips meet in each; only the first shared one counts.
         if (StripOf(std::max(ei.minB, ej.minB)) != s) continue;

@@ -43,6 +43,8 @@ struct BodyDef {
   bool isTrigger = false;
   bool enabled = true;
   int layer = 0;  // 0..31
+  // Bodies of one nonzero group never meet (the parts of one moving thing).
+  uint32_t group = 0;
   uint64_t userData = 0;
 };
 
@@ -90,6 +92,7 @@ class PhysicsWorld {
   bool SetUseGravity(PhysicsBodyId id, bool useGravity);
   bool SetVelocity(PhysicsBodyId id, Vec3 velocity);
   bool SetUserData(PhysicsBodyId id, uint64_t userData);
+  bool SetGroup(PhysicsBodyId id, uint32_t group);
 
   // Getters return defaults for a stale id.
   Vec3 Position(PhysicsBodyId id) const;
@@ -105,6 +108,7 @@ class PhysicsWorld {
   BodyMotion Motion(PhysicsBodyId id) const;
   bool UsesGravity(PhysicsBodyId id) const;
   uint64_t UserData(PhysicsBodyId id) const;
+  uint32_t Group(PhysicsBodyId id) const;
 
   void SetGravity(Vec3 gravity) { gravity_ = gravity; }
   Vec3 Gravity() const { return gravity_; }
@@ -154,6 +158,7 @@ class PhysicsWorld {
     Quat rotation;
     Vec3 scale{1, 1, 1};
     Vec3 velocity;
+    uint32_t group = 0;
     uint64_t userData = 0;
   };
   // A body in the sweep, in sorted order; the sweep axis bounds live in sweepMin_/Max_.
@@ -162,6 +167,7 @@ class PhysicsWorld {
     uint32_t slot;
     uint32_t layerBit;
     uint32_t collideMask;
+    uint32_t group;
     bool big;  // much longer than the rest on the sweep axis; queries test it apart
   };
   struct SortKey {

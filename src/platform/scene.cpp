@@ -36,13 +36,19 @@ void Scene::BeginBatch() {
 void Scene::EndBatch() {
   if (batchDepth_ == 0) return;
   if (--batchDepth_ > 0) return;
-  std::vector<Handle<GameObject>> built, changed;
+  // Lists kept per nesting level (a hook below may build more): no allocation per copy.
+  if (endBatchDepth_ == batchScratch_.size()) batchScratch_.emplace_back();
+  BatchScratch& scratch = batchScratch_[endBatchDepth_++];
+  std::vector<Handle<GameObject>>& built = scratch.built;
+  std::vector<Handle<GameObject>>& changed = scratch.changed;
+  std::vector<Handle<GameObject>>& chain = scratch.chain;
+  built.clear();
+  changed.clear();
   built.swap(batchCreated_);
   changed.swap(batchChanged_);
   const uint64_t first = batchFirstSerial_;
   // Awake and enable everything built in the batch in creation order, parents before
   // children: a part built first and parented later waits for the parents built with it.
-  std::vector<Handle<GameObject>> chain;
   for (auto& h : built) {
     chain.clear();
     for (GameObject* g = h.Get(); g && g->serial_ >= first;
@@ -54,6 +60,9 @@ void Scene::EndBatch() {
   // Objects from before the batch that it activated, moved or gave components.
   for (auto& h : changed)
     if (GameObject* g = h.Get()) Refresh(*g);
+  built.clear();
+  changed.clear();
+  --endBatchDepth_;
 }
 
 void Scene::NoteChangedInBatch(GameObject& g) {
@@ -159,6 +168,7 @@ void Scene::Reparent(GameObject& g, GameObject* newParent) {
   from.erase(std::remove(from.begin(), from.end(), &t), from.end());
   t.parent_ = newParent ? &newParent->transform : nullptr;
   (newParent ? newParent->transform.children_ : roots_).push_back(&t);
+  HierarchyChanged();
 }
 
 // [SECTION] destruction
@@ -189,7 +199,10 @@ void Scene::FinishDestroy(Component* c) {
 }
 
 void Scene::FinishDestroy(GameObject* root) {
-  std::vector<GameObject*> subtree;
+  // A list per nesting level, kept: an OnDestroy may destroy more right away.
+  if (destroyDepth_ == subtreeScratch_.size()) subtreeScratch_.emplace_back();
+  std::vector<GameObject*>& subtree = subtreeScratch_[destroyDepth_++];
+  subtree.clear();
   CollectSubtree(*root, subtree);
   for (GameObject* g : subtree) g->destroying_ = true;
   // Disable top-down, then OnDestroy bottom-up (children before parents).
@@ -213,6 +226,7 @@ void Scene::FinishDestroy(GameObject* root) {
   auto& from = t.parent_ ? t.parent_->children_ : roots_;
   from.erase(std::remove(from.begin(), from.end(), &t), from.end());
   t.parent_ = nullptr;
+  HierarchyChanged();
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* g = *it;
     g->transform.children_.clear();
@@ -226,6 +240,8 @@ void Scene::FinishDestroy(GameObject* root) {
     --objectCount_;
     dead.reset();
   }
+  subtree.clear();
+  --destroyDepth_;
 }
 
 void Scene::FlushDestroyed() {
@@ -235,12 +251,15 @@ void Scene::FlushDestroyed() {
   bool loneDestroyed = false;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     // An earlier round may have freed a queued component with its object.
-    std::vector<Handle<Component>> comps;
+    // Swapped with lists kept for it, so a frame's destroys allocate nothing.
+    std::vector<Handle<Component>>& comps = flushComponents_;
+    comps.clear();
     comps.swap(componentDestroyQueue_);
     loneDestroyed = loneDestroyed || !comps.empty();
     for (auto& h : comps)
       if (Component* c = h.Get(); c && !c->owner_->destroying_) FinishDestroy(c);
-    std::vector<Handle<GameObject>> objs;
+    std::vector<Handle<GameObject>>& objs = flushObjects_;
+    objs.clear();
     objs.swap(destroyQueue_);
     // A child queued with its parent goes with the parent.
     for (auto& h : objs) {
@@ -266,7 +285,9 @@ void Scene::FlushDestroyed() {
   // A pass in progress (a scene loaded from Update) walks the lists by index: compact later.
   if (passDepth_ == 0)
     for (int l = 0; l < 4; ++l)
-      if (lists_[l].holes > 0) Compact(static_cast<List>(l));
+      // The passes skip holes: compacting for a few of them every frame costs more.
+      if (lists_[l].holes > 0 && lists_[l].holes * 8 >= lists_[l].items.size())
+        Compact(static_cast<List>(l));
   flushing_ = false;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 
 namespace zd {
 
+class Camera;
 class Scheduler;
 
 class Scene {
@@ -71,6 +73,10 @@ class Scene {
 
   void SetScheduler(Scheduler* s) { scheduler_ = s; }
 
+  // Enabled cameras, kept by the cameras themselves so finding the main one does not walk
+  // the scene.
+  std::vector<Handle<Camera>>& cameras() { return cameras_; }
+
   // Hooks for engine systems (physics, UI) that track components by type.
   std::function<void(Component&)> onComponentDestroyed;
 
@@ -85,6 +91,8 @@ class Scene {
     size_t holes = 0;
   };
 
+  // Any change of activity or parents: cached hierarchy answers are worked out again.
+  void HierarchyChanged() { ++hierarchyStamp_; }
   // Links the object under newParent; the caller refreshes its activity afterwards.
   void Reparent(GameObject& object, GameObject* newParent);
   void OnAttached(GameObject& object, Component& c, bool update, bool late, bool fixed);
@@ -107,10 +115,23 @@ class Scene {
   std::vector<Handle<GameObject>> batchChanged_;
   std::vector<Handle<GameObject>> destroyQueue_;
   std::vector<Handle<Component>> componentDestroyQueue_;
+  std::vector<Handle<GameObject>> flushObjects_;
+  std::vector<Handle<Component>> flushComponents_;
+  struct BatchScratch {
+    std::vector<Handle<GameObject>> built, changed, chain;
+  };
+  // EndBatch's lists by nesting level, as with FinishDestroy's below.
+  std::deque<BatchScratch> batchScratch_;
+  size_t endBatchDepth_ = 0;
+  // FinishDestroy's lists by nesting level; a deque keeps outer levels in place.
+  std::deque<std::vector<GameObject*>> subtreeScratch_;
+  size_t destroyDepth_ = 0;
   std::vector<Component*> pendingStart_;
+  std::vector<Handle<Camera>> cameras_;
   DispatchList lists_[4];
   Scheduler* scheduler_ = nullptr;
   uint64_t nextSerial_ = 1;
+  uint64_t hierarchyStamp_ = 1;    // objects start with stamp 0: nothing cached
   uint64_t batchFirstSerial_ = 0;  // objects from this serial on were built in the batch
   size_t objectCount_ = 0;
   int batchDepth_ = 0;

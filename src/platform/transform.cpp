@@ -1,43 +1,50 @@
 #include "platform/transform.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
 #include "platform/game_object.h"
 #include "platform/scene.h"
 
 namespace zd {
 
-Vec3 Transform::position() const {
-  if (!parent_) return localPosition;
-  return parent_->TransformPoint(localPosition);
-}
+namespace {
 
-Quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation : localRotation;
-}
+std::atomic<uint64_t> nextStamp{1};
 
-Vec3 Transform::lossyScale() const {
-  return parent_ ? Scale(parent_->lossyScale(), localScale) : localScale;
-}
+bool SameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+bool SameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
 
-WorldPose Transform::worldPose() const {
-  // The same arithmetic in the same order as the recursive getters: points go up from
-  // the child, rotations and scales compose down from the root.
-  constexpr int kMaxDepth = 32;
-  const Transform* chain[kMaxDepth];
-  int n = 0;
-  const Transform* t = this;
-  for (; t && n < kMaxDepth; t = t->parent_) chain[n++] = t;
-  if (t) return {position(), rotation(), lossyScale()};  // deeper than any scene we build
-  WorldPose pose{localPosition, chain[n - 1]->localRotation, chain[n - 1]->localScale};
-  for (int i = 1; i < n; ++i)
-    pose.position = chain[i]->localPosition +
-                    chain[i]->localRotation * Scale(chain[i]->localScale, pose.position);
-  for (int i = n - 2; i >= 0; --i) {
-    pose.rotation = pose.rotation * chain[i]->localRotation;
-    pose.scale = Scale(pose.scale, chain[i]->localScale);
+}  // namespace
+
+// Valid while every local value up to the root is the same bit for bit, so a cached answer
+// is the one the walk would give. Rotations and scales compose down from the root, so the
+// parent's cached values serve; points go up from the child, so a position is walked again.
+const WorldPose& Transform::World() const {
+  Cache& c = cache_;
+  const uint64_t parentStamp = parent_ ? parent_->worldStamp() : 0;
+  if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == parentStamp &&
+      SameBits(c.localPosition, localPosition) && SameBits(c.localRotation, localRotation) &&
+      SameBits(c.localScale, localScale))
+    return c.world;
+  if (parent_) {
+    const WorldPose& up = parent_->cache_.world;
+    c.world = {ComputePosition(), up.rotation * localRotation, Scale(up.scale, localScale)};
+  } else {
+    c.world = {localPosition, localRotation, localScale};
   }
-  return pose;
+  c.localPosition = localPosition;
+  c.localRotation = localRotation;
+  c.localScale = localScale;
+  c.parent = parent_;
+  c.parentStamp = parentStamp;
+  c.stamp = nextStamp.fetch_add(1, std::memory_order_relaxed);
+  return c.world;
+}
+
+Vec3 Transform::ComputePosition() const {
+  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
 }
 
 static Vec3 SafeDivide(Vec3 a, Vec3 b) {
@@ -61,8 +68,11 @@ Mat4 Transform::localToWorldMatrix() const {
 // Level by level, as the matrices compose: a per-axis world scale would be wrong under a
 // stretched parent with turned children.
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 inParent = localPosition + localRotation * Scale(localScale, local);
-  return parent_ ? parent_->TransformPoint(inParent) : inParent;
+  // A loop up the parents, the same arithmetic in the same order as one call per level.
+  Vec3 p = local;
+  for (const Transform* t = this; t; t = t->parent_)
+    p = t->localPosition + t->localRotation * Scale(t->localScale, p);
+  return p;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {

@@ -30,12 +30,17 @@ class Transform {
 
   GameObject& gameObject() const { return *owner_; }
 
-  // World values, composed through the parents.
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossyScale() const;
-  // All three in one walk up the parents, equal to the calls above bit for bit.
-  WorldPose worldPose() const;
+  // World values, composed through the parents. Kept between calls and worked out again
+  // when this transform's or a parent's local values or the parents change.
+  Vec3 position() const { return World().position; }
+  Quat rotation() const { return World().rotation; }
+  Vec3 lossyScale() const { return World().scale; }
+  WorldPose worldPose() const { return World(); }
+  // Changes whenever the world values may have changed (never repeats across transforms).
+  uint64_t worldStamp() const {
+    World();
+    return cache_.stamp;
+  }
   void SetPosition(Vec3 world);
   void SetRotation(Quat world);
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
@@ -75,9 +80,22 @@ class Transform {
 
  private:
   friend class Scene;
+  // The world values, and the local values and parent stamp they were worked out from.
+  struct Cache {
+    WorldPose world;
+    Vec3 localPosition, localScale;
+    Quat localRotation;
+    const Transform* parent = nullptr;
+    uint64_t parentStamp = 0;
+    uint64_t stamp = 0;  // 0: nothing cached yet
+  };
+  const WorldPose& World() const;
+  Vec3 ComputePosition() const;
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable Cache cache_;
 };
 
 }  // namespace zd

@@ -24,7 +24,8 @@ void StoreNotice::Update() {
     else
       waiting_.push_back(StoreHealth::kCannotSave);
   }
-  for (std::string& line : health.TakeKeptAsideLines()) waiting_.push_back(std::move(line));
+  if (health.HasKeptAsideLines())
+    for (std::string& line : health.TakeKeptAsideLines()) waiting_.push_back(std::move(line));
 
   // Unscaled: a paused lesson must not hold a notice on screen for ever.
   if (!shown_.empty()) left_ -= zd::Engine::Get().time.unscaledDeltaTime;

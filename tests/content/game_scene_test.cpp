@@ -206,6 +206,33 @@ TEST_F(ContentTest, TheDisplayIsAPortraitCanvasWithTheNamedGroups) {
   EXPECT_EQ(session().uiController, game::UIController::instance);
 }
 
+// The ground lies under the whole board: it must never meet a cell or the barrier (no
+// behaviour acts on those pairs), yet still meet the heroes standing on it, whose board
+// state follows that contact.
+TEST_F(ContentTest, TheGroundMeetsTheHeroesButNotTheCellsOrTheBarrier) {
+  Load();
+  zd::PhysicsWorld& world = engine->physics.world();
+  auto nameOf = [](uint64_t userData) -> const zd::GameObject* {
+    auto* c = static_cast<zd::Collider*>(zd::ObjectTable::Lookup(zd::Physics::Unpack(userData)));
+    return c ? &c->gameObject() : nullptr;
+  };
+  int groundWithHero = 0;
+  for (int frame = 0; frame < 10; ++frame) {
+    engine->Frame(kFrame);
+    for (const zd::ContactEvent& e : world.Events()) {
+      const zd::GameObject* a = nameOf(e.userDataA);
+      const zd::GameObject* b = nameOf(e.userDataB);
+      if (!a || !b) continue;
+      if (b->name == "Collider_Ground") std::swap(a, b);
+      if (a->name != "Collider_Ground") continue;
+      EXPECT_NE(b->tag, "Grid") << b->name;
+      EXPECT_NE(b->tag, "wallBrick") << b->name;
+      groundWithHero += b->tag == "Player";
+    }
+  }
+  EXPECT_GT(groundWithHero, 0);
+}
+
 TEST(SceneTuningFile, TheBuiltInFileReadsWithoutComplaintAndCountsNoSceneMonsters) {
   zd::LogCapture log;
   SceneTuning t = SceneTuning::FromJson(LoadTuningJson(""));

@@ -170,6 +170,39 @@ INSTANTIATE_TEST_SUITE_P(
                       CameraCase{"Orthographic", {0, 5, -5}, {30, 20, 0}, true}),
     [](const ::testing::TestParamInfo<CameraCase>& i) { return std::string(i.param.name); });
 
+// The main camera is kept as cameras come and go; with several tagged ones the first in
+// the hierarchy wins, and an inactive or departing object's camera never does.
+TEST(Camera, MainCameraFollowsEnablingTagsActivityAndHierarchyOrder) {
+  Engine engine;
+  Scene& s = engine.scene;
+  GameObject* rig = s.CreateObject("rig");
+  GameObject* first = s.CreateObject("first", &rig->transform);
+  GameObject* second = s.CreateObject("second");
+  Camera* late = second->AddComponent<Camera>();
+  Camera* early = first->AddComponent<Camera>();
+  first->tag = second->tag = "MainCamera";
+  EXPECT_EQ(Camera::main(), early);  // hierarchy order, not the order they were enabled in
+  rig->SetActive(false);
+  EXPECT_EQ(Camera::main(), late);
+  rig->SetActive(true);
+  EXPECT_EQ(Camera::main(), early);
+  first->tag = "Untagged";
+  EXPECT_EQ(Camera::main(), late);
+  first->tag = "MainCamera";
+  s.Destroy(rig);  // on its way out: skipped before it leaves
+  EXPECT_EQ(Camera::main(), late);
+  s.FlushDestroyed();
+  EXPECT_EQ(Camera::main(), late);
+  late->SetEnabled(false);
+  EXPECT_EQ(Camera::main(), nullptr);
+  // Only the object's first camera counts, as with GetComponent.
+  Camera* spare = second->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(), nullptr);
+  late->SetEnabled(true);
+  EXPECT_EQ(Camera::main(), late);
+  (void)spare;
+}
+
 TEST(Camera, ScreenEdgesAndTheMainCamera) {
   Engine engine;
   EXPECT_EQ(Camera::main(), nullptr);

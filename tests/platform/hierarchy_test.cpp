@@ -108,6 +108,112 @@ TEST(Transform, WorldPoseEqualsTheGettersBitForBit) {
   }
 }
 
+// World values are kept between calls: a change anywhere up the chain (a local value of
+// the object, its parent or grandparent, or the parent itself) must show at once, and the
+// kept values must equal the matrices'.
+TEST(Transform, KeptWorldValuesFollowEveryChangeUpTheChain) {
+  Engine engine;
+  Scene& s = engine.scene;
+  GameObject* top = s.CreateObject("top");
+  GameObject* mid = s.CreateObject("mid", &top->transform);
+  GameObject* leaf = s.CreateObject("leaf", &mid->transform);
+  GameObject* elsewhere = s.CreateObject("elsewhere");
+  elsewhere->transform.localPosition = {0, 9, 0};
+  leaf->transform.localPosition = {1, 0, 0};
+  mid->transform.localPosition = {0, 0, 2};
+  struct Change {
+    const char* name;
+    void (*apply)(GameObject& top, GameObject& mid, GameObject& leaf, GameObject& elsewhere);
+  };
+  const Change changes[] = {
+      {"leaf moves",
+       [](GameObject&, GameObject&, GameObject& l, GameObject&) {
+         l.transform.localPosition = {2, 1, 0};
+       }},
+      {"mid turns",
+       [](GameObject&, GameObject& m, GameObject&, GameObject&) {
+         m.transform.SetLocalEulerAngles({0, 90, 0});
+       }},
+      {"top moves",
+       [](GameObject& t, GameObject&, GameObject&, GameObject&) {
+         t.transform.localPosition += Vec3{3, 0, 0};
+       }},
+      {"top grows",
+       [](GameObject& t, GameObject&, GameObject&, GameObject&) {
+         t.transform.localScale = {2, 1, 3};
+       }},
+      {"leaf turns",
+       [](GameObject&, GameObject&, GameObject& l, GameObject&) {
+         l.transform.SetLocalEulerAngles({30, 0, 10});
+       }},
+      {"mid moves to another parent",
+       [](GameObject&, GameObject& m, GameObject&, GameObject& e) {
+         m.transform.SetParent(&e.transform, false);
+       }},
+      {"new parent moves",
+       [](GameObject&, GameObject&, GameObject&, GameObject& e) {
+         e.transform.localPosition = {-1, -1, -1};
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    (void)leaf->transform.worldPose();  // kept
+    const uint64_t stamp = leaf->transform.worldStamp();
+    c.apply(*top, *mid, *leaf, *elsewhere);
+    const Transform& t = leaf->transform;
+    EXPECT_TRUE(Near(t.position(), t.localToWorldMatrix().MultiplyPoint({0, 0, 0})));
+    Quat rotation = t.localRotation;
+    Vec3 scale = t.localScale;
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+      rotation = p->localRotation * rotation;
+      scale = Scale(p->localScale, scale);
+    }
+    EXPECT_TRUE(SameRotation(t.rotation(), rotation));
+    EXPECT_TRUE(Near(t.lossyScale(), scale));
+    EXPECT_NE(leaf->transform.worldStamp(), stamp);
+  }
+  // Nothing changed: the same kept values.
+  const uint64_t stamp = leaf->transform.worldStamp();
+  EXPECT_EQ(leaf->transform.worldStamp(), stamp);
+}
+
+// Activity is kept between calls too: a parent switched off, or a move under an inactive
+// object, must reach every child at once.
+TEST(GameObject, KeptActivityFollowsParentsAndMoves) {
+  Engine engine;
+  Scene& s = engine.scene;
+  GameObject* top = s.CreateObject("top");
+  GameObject* mid = s.CreateObject("mid", &top->transform);
+  GameObject* leaf = s.CreateObject("leaf", &mid->transform);
+  GameObject* off = s.CreateObject("off");
+  off->SetActive(false);
+  struct Step {
+    const char* name;
+    void (*apply)(GameObject& top, GameObject& mid, GameObject& off);
+    bool leafActive;
+  };
+  const Step steps[] = {
+      {"all on", [](GameObject&, GameObject&, GameObject&) {}, true},
+      {"top off", [](GameObject& t, GameObject&, GameObject&) { t.SetActive(false); }, false},
+      {"top on", [](GameObject& t, GameObject&, GameObject&) { t.SetActive(true); }, true},
+      {"mid off", [](GameObject&, GameObject& m, GameObject&) { m.SetActive(false); }, false},
+      {"mid on", [](GameObject&, GameObject& m, GameObject&) { m.SetActive(true); }, true},
+      {"mid under an inactive object",
+       [](GameObject&, GameObject& m, GameObject& o) { m.transform.SetParent(&o.transform); },
+       false},
+      {"that object on", [](GameObject&, GameObject&, GameObject& o) { o.SetActive(true); }, true},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.name);
+    st.apply(*top, *mid, *off);
+    EXPECT_EQ(leaf->activeInHierarchy(), st.leafActive);
+    EXPECT_EQ(leaf->activeInHierarchy(), st.leafActive);  // the kept answer
+  }
+  // A child made under an inactive parent starts inactive.
+  off->SetActive(false);
+  EXPECT_FALSE(s.CreateObject("late", &off->transform)->activeInHierarchy());
+}
+
 // A turned child under a stretched parent is sheared: the point functions must follow the
 // same matrices as the renderer, not an approximation per axis.
 TEST(Transform, PointsUnderAStretchedParentFollowTheMatrices) {

@@ -92,6 +92,81 @@ TEST_F(ContactsTest, SolidPairsReportCollisions) {
   EXPECT_EQ(Step(), (Log{"a>hit:b", "b>hit:a"}));
 }
 
+// Hears beginnings and ends only.
+struct EdgeRecorder : Behaviour {
+  std::vector<std::string>* log = nullptr;
+  void OnTriggerEnter(Collider& o) override {
+    log->push_back(gameObject().name + ">edge-enter:" + o.gameObject().name);
+  }
+  void OnTriggerExit(Collider& o) override {
+    log->push_back(gameObject().name + ">edge-exit:" + o.gameObject().name);
+  }
+};
+
+// Hears "still touching" through a class it derives from.
+struct DerivedRecorder : Recorder {};
+
+// Still touching reaches every behaviour that handles it, through a derived class and on
+// a body's object for its child's contacts, and no behaviour that does not.
+TEST(PhysicsContacts, StayReachesEveryBehaviourThatHandlesIt) {
+  Engine engine;
+  std::vector<std::string> log;
+  engine.Build([&](Scene& s) {
+    GameObject* body = s.CreateObject("body");
+    body->AddComponent<Rigidbody>()->isKinematic = true;
+    body->AddComponent<Recorder>()->log = &log;
+    GameObject* part = s.CreateObject("part", &body->transform);
+    part->AddComponent<BoxCollider>()->isTrigger = true;
+    part->AddComponent<EdgeRecorder>()->log = &log;
+    GameObject* other = s.CreateObject("other");
+    other->transform.localPosition = {0.5f, 0, 0};
+    other->AddComponent<SphereCollider>();
+    other->AddComponent<DerivedRecorder>()->log = &log;
+    return body;
+  });
+  auto step = [&] {
+    log.clear();
+    engine.Frame(engine.time.fixedDeltaTime);
+    return log;
+  };
+  EXPECT_EQ(step(), (Log{"part>edge-enter:other", "body>enter:other", "other>enter:part"}));
+  EXPECT_EQ(step(), (Log{"body>stay:other", "other>stay:part"}));
+  EXPECT_EQ(step(), (Log{"body>stay:other", "other>stay:part"}));
+}
+
+// The parts of one body (an object with colliders and the colliders below it) never touch
+// each other; other objects still touch each part.
+TEST(PhysicsContacts, PartsOfOneBodyDoNotTouchEachOther) {
+  Engine engine;
+  std::vector<std::string> log;
+  GameObject *body = nullptr, *part = nullptr, *loose = nullptr;
+  engine.Build([&](Scene& s) {
+    GameObject* group = s.CreateObject("group");  // no collider: not a body
+    body = s.CreateObject("body", &group->transform);
+    body->AddComponent<BoxCollider>()->isTrigger = true;
+    body->AddComponent<Recorder>()->log = &log;
+    part = s.CreateObject("part", &body->transform);
+    part->AddComponent<SphereCollider>();
+    part->AddComponent<Recorder>()->log = &log;
+    loose = s.CreateObject("loose", &group->transform);
+    loose->transform.localPosition = {0.4f, 0, 0};
+    loose->AddComponent<SphereCollider>()->radius = 0.2f;
+    loose->AddComponent<Recorder>()->log = &log;
+    return group;
+  });
+  auto step = [&] {
+    log.clear();
+    engine.Frame(engine.time.fixedDeltaTime);
+    return log;
+  };
+  EXPECT_EQ(step(),
+            (Log{"body>enter:loose", "loose>enter:body", "part>hit:loose", "loose>hit:part"}));
+  // Taken out of the body, the part touches it like any other object.
+  part->transform.SetParent(nullptr);
+  EXPECT_EQ(step(),
+            (Log{"body>enter:part", "part>enter:body", "body>stay:loose", "loose>stay:body"}));
+}
+
 TEST(PhysicsRays, CameraRayHitsNearestColliderWithinLengthAndMask) {
   Engine engine;
   GameObject *near = nullptr, *far = nullptr;

@@ -222,6 +222,36 @@ TEST_F(PhysicsWorldTest, LayerMatrixIsSymmetricAndFiltersPairs) {
   EXPECT_EQ(StepAndDescribe(), Lines{"End 1-2 solid"});
 }
 
+TEST_F(PhysicsWorldTest, BodiesOfOneGroupNeverMeet) {
+  struct Case {
+    uint32_t groupA, groupB;
+    bool meet;
+  };
+  const Case cases[] = {{0, 0, true}, {5, 5, false}, {5, 6, true}, {0, 5, true}, {5, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.groupA) + "/" + std::to_string(c.groupB));
+    PhysicsWorld w;
+    BodyDef a = BoxBody({0, 0, 0}, 1);
+    a.group = c.groupA;
+    BodyDef b = BoxBody({0.5f, 0, 0}, 2);
+    b.group = c.groupB;
+    w.CreateBody(a);
+    w.CreateBody(b);
+    w.Step(0.02f);
+    EXPECT_EQ(Described(w), c.meet ? Lines{"Begin 1-2 solid"} : Lines{});
+  }
+  // Joining one group ends the contact; leaving it begins one again.
+  PhysicsBodyId a = world.CreateBody(BoxBody({0, 0, 0}, 1));
+  PhysicsBodyId b = world.CreateBody(BoxBody({0.5f, 0, 0}, 2));
+  EXPECT_EQ(StepAndDescribe(), Lines{"Begin 1-2 solid"});
+  world.SetGroup(a, 9);
+  world.SetGroup(b, 9);
+  EXPECT_EQ(world.Group(b), 9u);
+  EXPECT_EQ(StepAndDescribe(), Lines{"End 1-2 solid"});
+  world.SetGroup(b, 0);
+  EXPECT_EQ(StepAndDescribe(), Lines{"Begin 1-2 solid"});
+}
+
 // [SECTION] Determinism
 
 struct ScenarioBody {
