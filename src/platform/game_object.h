@@ -60,7 +60,9 @@ class GameObject : public Object {
   template <typename T, typename Fn>
   void ForEachComponentInChildren(bool includeInactive, Fn&& fn) const;
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  using ComponentList =
+      std::vector<std::unique_ptr<Component>, BlockPoolAllocator<std::unique_ptr<Component>>>;
+  const ComponentList& components() const { return components_; }
   // Calls the operation of that name on every component of this object that binds it.
   bool SendMessage(std::string_view operation);
 
@@ -80,7 +82,7 @@ class GameObject : public Object {
   // Kinds (a final class's kOwnerMark) ever added here; never cleared, so a clear bit
   // proves there is none without looking.
   uint8_t marks_ = 0;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
 
   struct UpdateMask {
     bool update, late, fixed, stay;
