@@ -60,7 +60,9 @@ class GameObject : public Object {
   template <typename T, typename Fn>
   void ForEachComponentInChildren(bool includeInactive, Fn&& fn) const;
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  using ComponentList =
+      std::vector<std::unique_ptr<Component>, BlockPoolAllocator<std::unique_ptr<Component>>>;
+  const ComponentList& components() const { return components_; }
   // Calls the operation of that name on every component of this object that binds it.
   bool SendMessage(std::string_view operation);
 
@@ -80,14 +82,17 @@ class GameObject : public Object {
   // Kinds (a final class's kOwnerMark) ever added here; never cleared, so a clear bit
   // proves there is none without looking.
   uint8_t marks_ = 0;
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
 
   struct UpdateMask {
     bool update, late, fixed, stay;
   };
   Component* Attach(std::unique_ptr<Component> c, UpdateMask mask);
   template <typename T>
-  static void Collect(const GameObject& g, bool inactive, std::vector<T*>& out, bool first);
+  static void Collect(const GameObject& g, bool inactive, std::vector<T*>& out);
+  // The first that Collect would list, found without building the list.
+  template <typename T>
+  static T* FindFirst(const GameObject& g, bool inactive);
   // A final class has no subclasses, so its exact type answers what dynamic_cast would,
   // without walking the class hierarchy (the physics step asks for bodies very often).
   template <typename T>
@@ -138,31 +143,34 @@ std::vector<T*> GameObject::GetComponents() const {
 }
 
 template <typename T>
-void GameObject::Collect(const GameObject& g, bool inactive, std::vector<T*>& out, bool first) {
+void GameObject::Collect(const GameObject& g, bool inactive, std::vector<T*>& out) {
   if (!inactive && !g.activeInHierarchy()) return;
   for (const auto& c : g.components_)
     if (!c->destroyed())
-      if (auto* t = As<T>(c.get())) {
-        out.push_back(t);
-        if (first) return;
-      }
-  for (Transform* child : g.transform.children()) {
-    Collect(child->gameObject(), inactive, out, first);
-    if (first && !out.empty()) return;
-  }
+      if (auto* t = As<T>(c.get())) out.push_back(t);
+  for (Transform* child : g.transform.children()) Collect(child->gameObject(), inactive, out);
+}
+
+template <typename T>
+T* GameObject::FindFirst(const GameObject& g, bool inactive) {
+  if (!inactive && !g.activeInHierarchy()) return nullptr;
+  for (const auto& c : g.components_)
+    if (!c->destroyed())
+      if (auto* t = As<T>(c.get())) return t;
+  for (Transform* child : g.transform.children())
+    if (T* t = FindFirst<T>(child->gameObject(), inactive)) return t;
+  return nullptr;
 }
 
 template <typename T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-  std::vector<T*> out;
-  Collect(*this, includeInactive, out, true);
-  return out.empty() ? nullptr : out.front();
+  return FindFirst<T>(*this, includeInactive);
 }
 
 template <typename T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  Collect(*this, includeInactive, out, false);
+  Collect(*this, includeInactive, out);
   return out;
 }
 

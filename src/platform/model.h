@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/block_pool.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/ui/ui_types.h"
@@ -32,7 +33,7 @@ struct ModelPart {
 
 class Model : public Component {
  public:
-  std::vector<ModelPart> parts;
+  std::vector<ModelPart, BlockPoolAllocator<ModelPart>> parts;
   // A soft dark disc on the ground below the object (characters).
   bool castsBlobShadow = false;
   float shadowRadius = 0.5f;  // world units at scale 1

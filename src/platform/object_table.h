@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/block_pool.h"
+
 namespace zd {
 
 struct ObjectId {
@@ -74,6 +76,11 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   ObjectId id() const { return id_; }
+
+  // Objects come and go many times a second (effects, popups, bullets): their memory is
+  // kept by size and reused. Each is still constructed fresh with a new id.
+  static void* operator new(std::size_t size) { return BlockPool::Take(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Give(p, size); }
 
  private:
   ObjectId id_;

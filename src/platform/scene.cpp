@@ -155,11 +155,16 @@ void Scene::Refresh(GameObject& root) {
     NoteChangedInBatch(root);
     return;
   }
-  std::vector<GameObject*> subtree;
+  // Kept lists, taken out while in use: a hook that refreshes again gets lists of its own.
+  std::vector<GameObject*> subtree = std::move(refreshSubtree_);
+  std::vector<Handle<GameObject>> handles = std::move(refreshHandles_);
+  subtree.clear();
   CollectSubtree(root, subtree);
-  std::vector<Handle<GameObject>> handles(subtree.begin(), subtree.end());
+  handles.assign(subtree.begin(), subtree.end());
   for (auto& h : handles)
     if (GameObject* g = h.Get()) RefreshComponents(*g);
+  refreshSubtree_ = std::move(subtree);
+  refreshHandles_ = std::move(handles);
 }
 
 void Scene::Reparent(GameObject& g, GameObject* newParent) {
@@ -329,7 +334,8 @@ struct PassScope {
 
 void Scene::RunStart() {
   // Handles: a Start may destroy a behaviour queued after it right away.
-  std::vector<Handle<Component>> batch(pendingStart_.begin(), pendingStart_.end());
+  std::vector<Handle<Component>> batch = std::move(startBatch_);  // kept between frames
+  batch.assign(pendingStart_.begin(), pendingStart_.end());
   pendingStart_.clear();
   for (auto& h : batch) {
     Component* c = h.Get();
@@ -340,6 +346,7 @@ void Scene::RunStart() {
     c->started_ = true;
     c->Start();
   }
+  startBatch_ = std::move(batch);
 }
 
 void Scene::RunUpdate() {

@@ -127,6 +127,10 @@ class Scene {
   std::deque<std::vector<GameObject*>> subtreeScratch_;
   size_t destroyDepth_ = 0;
   std::vector<Component*> pendingStart_;
+  // Lists kept between uses of Refresh and RunStart (taken out while in use).
+  std::vector<GameObject*> refreshSubtree_;
+  std::vector<Handle<GameObject>> refreshHandles_;
+  std::vector<Handle<Component>> startBatch_;
   std::vector<Handle<Camera>> cameras_;
   DispatchList lists_[4];
   Scheduler* scheduler_ = nullptr;

@@ -86,7 +86,8 @@ void Scheduler::Tick(double scaledTime, double unscaledTime, uint64_t frame, Sce
   ticking_ = true;
 
   // Delayed calls due now, earliest first; calls added while running wait a frame.
-  std::vector<size_t> due;
+  std::vector<size_t> due = std::move(due_);  // kept between frames
+  due.clear();
   for (size_t i = 0; i < invokes_.size(); ++i)
     if (invokes_[i].alive && invokes_[i].due <= scaledNow_) due.push_back(i);
   std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
@@ -104,6 +105,7 @@ void Scheduler::Tick(double scaledTime, double unscaledTime, uint64_t frame, Sce
     }
     fn();  // may add invokes: index access stays valid, references would not
   }
+  due_ = std::move(due);
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
                                 [](const InvokeEntry& e) { return !e.alive; }),
                  invokes_.end());

@@ -82,6 +82,7 @@ class Scheduler {
   std::vector<InvokeEntry> invokes_;
   std::vector<std::unique_ptr<Sequence>> sequences_;
   std::vector<DelayedDestroy> destroys_;
+  std::vector<size_t> due_;  // Tick's list of due calls, kept between frames
   double scaledNow_ = 0, unscaledNow_ = 0;
   uint64_t frame_ = 0;
   uint64_t nextOrder_ = 1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/block_pool.h"
 #include "platform/component.h"
 #include "platform/easing.h"
 #include "platform/handle.h"
@@ -23,6 +24,10 @@ enum class RotateMode { Fast, Beyond360 };
 
 class Tween {
  public:
+  // Made and finished many times a second (popups, punches): memory kept by size.
+  static void* operator new(std::size_t size) { return BlockPool::Take(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Give(p, size); }
+
   // Fluent settings; call them right after creating the tween.
   Tween& SetEase(Ease e) {
     ease = e;

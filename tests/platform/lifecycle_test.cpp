@@ -19,7 +19,7 @@ class Recorder : public Behaviour {
  public:
   Recorder(Strings* log, std::string label) : log_(log), label_(std::move(label)) {}
 
-  std::function<void()> onUpdate, onDestroy, onAwake, onEnable;
+  std::function<void()> onUpdate, onDestroy, onAwake, onEnable, onDisable;
 
   void Awake() override {
     Note("Awake");
@@ -36,7 +36,10 @@ class Recorder : public Behaviour {
   }
   void LateUpdate() override { Note("LateUpdate"); }
   void FixedUpdate() override { Note("FixedUpdate"); }
-  void OnDisable() override { Note("OnDisable"); }
+  void OnDisable() override {
+    Note("OnDisable");
+    if (onDisable) onDisable();
+  }
   void OnDestroy() override {
     Note("OnDestroy");
     if (onDestroy) onDestroy();
@@ -340,6 +343,44 @@ TEST_F(Lifecycle, BatchThatHidesExistingObjectsDisablesThem) {
 }
 
 // [SECTION] activation
+
+// A hook that switches another tree while a tree is being switched: both trees are fully
+// refreshed (the lists of the outer switch are not the inner one's).
+TEST_F(Lifecycle, SwitchingATreeFromInsideAnotherSwitchRefreshesBothTrees) {
+  struct Case {
+    const char* name;
+    bool outerTo;  // what the outer tree is switched to
+  };
+  for (const Case c : {Case{"outer off, inner on", false}, Case{"outer on, inner off", true}}) {
+    SCOPED_TRACE(c.name);
+    Recorder* outer = Make("outer");
+    Recorder* outerKid = Make("outerKid", &outer->transform());
+    Recorder* outerKid2 = Make("outerKid2", &outer->transform());
+    Recorder* inner = Make("inner");
+    Recorder* innerKid = Make("innerKid", &inner->transform());
+    if (c.outerTo) outer->gameObject().SetActive(false);
+    if (!c.outerTo) inner->gameObject().SetActive(false);
+    Step();
+    Take();
+    const auto flip = [&] { inner->gameObject().SetActive(!c.outerTo); };
+    if (c.outerTo)
+      outerKid->onEnable = flip;
+    else
+      outerKid->onDisable = flip;
+    outer->gameObject().SetActive(c.outerTo);
+    const char* outerHook = c.outerTo ? ".OnEnable" : ".OnDisable";
+    const char* innerHook = c.outerTo ? ".OnDisable" : ".OnEnable";
+    EXPECT_EQ(Take(),
+              (Strings{std::string("outer") + outerHook, std::string("outerKid") + outerHook,
+                       std::string("inner") + innerHook, std::string("innerKid") + innerHook,
+                       std::string("outerKid2") + outerHook}));
+    EXPECT_EQ(outerKid2->isActiveAndEnabled(), c.outerTo);
+    EXPECT_EQ(innerKid->isActiveAndEnabled(), !c.outerTo);
+    for (Recorder* r : {outer, inner}) engine.Destroy(&r->gameObject());
+    Step();
+    Take();
+  }
+}
 
 TEST_F(Lifecycle, DeactivatingAParentDisablesTheSubtreeAndReactivatingEnablesIt) {
   Recorder* p = Make("p");

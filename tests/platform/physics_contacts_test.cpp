@@ -1,6 +1,7 @@
 // Contacts delivered to behaviours on game objects, and rays through the camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,27 @@ TEST_F(ContactsTest, DestroyedObjectLeavesNoStayBehind) {
   Step();  // the destroy lands at the end of this frame, after its physics
   EXPECT_EQ(Step(), Log{});
   EXPECT_EQ(Step(), Log{});
+}
+
+// Destroyed objects' memory is reused for new ones: a new object where the old one stood
+// begins contacts of its own, it does not go on with the old one's.
+TEST_F(ContactsTest, AnObjectInTheMemoryOfADestroyedOneBeginsItsOwnContacts) {
+  Step();
+  const std::vector<const void*> oldMemory = {b, b->GetComponent<SphereCollider>(),
+                                              b->GetComponent<Recorder>()};
+  engine.Destroy(b);
+  Step();
+  GameObject* again = engine.Build([&](Scene& s) {
+    GameObject* g = s.CreateObject("b");
+    g->transform.localPosition = {0.5f, 0, 0};
+    g->AddComponent<SphereCollider>();
+    g->AddComponent<Recorder>()->log = &log;
+    return g;
+  });
+  ASSERT_NE(std::find(oldMemory.begin(), oldMemory.end(), again), oldMemory.end())
+      << "the memory was not reused";
+  EXPECT_EQ(Step(), (Log{"a>enter:b", "b>enter:a"}));
+  EXPECT_EQ(Step(), (Log{"a>stay:b", "b>stay:a"}));
 }
 
 TEST_F(ContactsTest, SolidPairsReportCollisions) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/block_pool.h"
 #include "platform/component.h"
 #include "platform/ui/ui_types.h"
 
@@ -25,7 +26,8 @@ class TrailEffect : public Component {
     float age = 0;  // seconds
   };
   // Oldest first.
-  const std::vector<Point>& points() const { return points_; }
+  using Points = std::vector<Point, BlockPoolAllocator<Point>>;
+  const Points& points() const { return points_; }
   void Clear() { points_.clear(); }
 
   void LateUpdate() override;
@@ -33,7 +35,7 @@ class TrailEffect : public Component {
   void Describe(nlohmann::ordered_json& out) const override;
 
  private:
-  std::vector<Point> points_;
+  Points points_;
 };
 
 }  // namespace zd
