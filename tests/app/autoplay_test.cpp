@@ -208,5 +208,51 @@ TEST_F(AutoplayTest, EachStrategySpendsOnItsOwnSystems) {
   }
 }
 
+// Where the full bot's coins go while an area is free, before its first look in the shop:
+// the gun takes its third at the shop's first price, and change below a hero's price is kept
+// for that hero, not spent on upgrades (at a boss the price climbs after every loss and the
+// change would never grow into a hero).
+TEST_F(AutoplayTest, TheFullBotGivesTheGunItsShareAndSavesTheRestForHeroes) {
+  struct Case {
+    const char* name;
+    int purse;
+    int heroPrice;
+    int upgrades;  // gun levels bought in the first menu visit
+  };
+  const Case cases[] = {
+      {"a hero dearer than the purse: the change is kept", 350, 400, 0},
+      {"cheap heroes: the gun gets its third at the first price", 700, 100, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Register();
+    prefs().SetInt(PrefKeys::Tutorial1, UIController::kTutorialDone);
+    prefs().SetFlag(PrefKeys::Tutorial2, true);
+    // Past the first start (which sets every price), every daily gift and the free spins: the
+    // purse is what the case gives.
+    prefs().SetFlag(PrefKeys::FirstGame, true);
+    prefs().SetInt(PrefKeys::IndexDayGift, 5);
+    prefs().SetInt(PrefKeys::NumberTurnSpin, 0);
+    for (const auto* key : {&PrefKeys::CurrentCoinBuyNear, &PrefKeys::CurrentCoinBuyFar,
+                            &PrefKeys::CurrentCoinBuyPhep})
+      prefs().SetInt(*key, c.heroPrice);
+    gameSaveData::gameSaveStatus r;
+    r.unlockedAreaNum = 6;
+    r.gameMoney = c.purse;
+    r.heroAreaList = {{0, 0, 3}};
+    WriteRecord(r);
+    ASSERT_TRUE(engine->LoadSceneNow(content::StartScene()));
+    Play(1, 1, false);
+    const int gun = prefs().GetInt(PrefKeys::indexGunSelected);
+    int levels = 0;
+    for (const auto* key : {&PrefKeys::LevelBullet, &PrefKeys::LevelReload, &PrefKeys::LevelDamage})
+      levels += prefs().GetInt(*key, gun) - 1;
+    EXPECT_EQ(levels, c.upgrades);
+    EXPECT_EQ(gun, 0) << "no gun is worth its price here";
+  }
+}
+
 }  // namespace
 }  // namespace game::testing

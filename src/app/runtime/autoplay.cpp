@@ -511,8 +511,9 @@ bool Autoplay::HandleMenu(Engine& engine) {
     const int wanted = full() ? WantedKind(board) : -1;
     // The gun comes first while it has had less than its share of the coins spent.
     gunFirst_ = gun() && spentGun_ < kGunShare * static_cast<double>(spentGun_ + spentHeroes_);
-    if (gunFirst_ && !shopDone_ && upgradePrice_ > 0 && upgradePrice_ <= coins && OpenShop(engine))
-      return true;
+    // Before the first look the price is the shop's first one.
+    const int64_t upgrade = upgradePrice_ > 0 ? upgradePrice_ : kFirstUpgradePrice;
+    if (gunFirst_ && !shopDone_ && upgrade <= coins && OpenShop(engine)) return true;
     gunFirst_ = false;
     if (board.freeAreas > 0) {
       GameObject* best = nullptr;
@@ -539,9 +540,10 @@ bool Autoplay::HandleMenu(Engine& engine) {
       if (GameObject* area = engine.scene.Find(board.lockedArea); area && TapObject(engine, *area))
         return true;
     }
-    // What is left goes to the gun (a first look once the purse holds an upgrade's first price).
-    if (gun() && !shopDone_ && coins >= (upgradePrice_ > 0 ? upgradePrice_ : kFirstUpgradePrice) &&
-        OpenShop(engine))
+    // What is left goes to the gun only on a full board (a first look once the purse holds an
+    // upgrade's first price); with an area free it is kept for the next hero, whose price
+    // keeps rising after every fight while upgrades would eat the savings.
+    if (gun() && !shopDone_ && board.freeAreas == 0 && coins >= upgrade && OpenShop(engine))
       return true;
     if (TakeFreeOffer(engine)) return true;
   }
