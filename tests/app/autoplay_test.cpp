@@ -254,5 +254,41 @@ TEST_F(AutoplayTest, TheFullBotGivesTheGunItsShareAndSavesTheRestForHeroes) {
   }
 }
 
+// After a lost level the full bot moves its best near hero to another free area before it
+// buys, so the next try is not the same fight again; the first bot leaves the board as it is.
+TEST_F(AutoplayTest, AfterALossTheFullBotMovesItsBestNearHero) {
+  struct Case {
+    zd::BotStrategy strategy;
+    int nearArea;  // where the best near hero stands after the second fight
+  };
+  const Case cases[] = {{zd::BotStrategy::Full, 1}, {zd::BotStrategy::Near, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.strategy));
+    TearDown();
+    SetUp();
+    Register();
+    prefs().SetInt(PrefKeys::Tutorial1, UIController::kTutorialDone);
+    prefs().SetFlag(PrefKeys::Tutorial2, true);
+    prefs().SetFlag(PrefKeys::FirstGame, true);
+    prefs().SetInt(PrefKeys::IndexDayGift, 5);
+    prefs().SetInt(PrefKeys::NumberTurnSpin, 0);
+    gameSaveData::gameSaveStatus r;
+    r.gameLevel = 25;  // a boss level one hero cannot win
+    r.unlockedAreaNum = 6;
+    r.gameMoney = 0;
+    r.heroAreaList = {{0, 0, 1}};
+    WriteRecord(r);
+    ASSERT_TRUE(engine->LoadSceneNow(content::StartScene()));
+    const std::vector<std::string> lines = Play(2, 1, false, c.strategy);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(nlohmann::json::parse(lines[0])["won"].get<bool>()) << lines[0];
+    int nearArea = -1, nearLevel = 0;
+    for (const auto& h : record().heroAreaList)
+      if (h.heroType == 0 && h.heroAreaLevel > nearLevel)
+        nearArea = h.areaID, nearLevel = h.heroAreaLevel;
+    EXPECT_EQ(nearArea, c.nearArea);
+  }
+}
+
 }  // namespace
 }  // namespace game::testing

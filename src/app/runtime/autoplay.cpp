@@ -195,7 +195,10 @@ Autoplay::Board Autoplay::ReadBoard(Engine& engine) const {
         taken = true;
         break;
       }
-    if (!taken) ++b.freeAreas;
+    if (!taken) {
+      ++b.freeAreas;
+      b.free.push_back(k);
+    }
   }
   return b;
 }
@@ -456,6 +459,9 @@ void Autoplay::Record(Engine& engine) {
   nlohmann::ordered_json heroes = nlohmann::ordered_json::array();
   for (const Hero& h : ReadBoard(engine).heroes) heroes.push_back(ShortName(h.name));
   j["heroes"] = heroes;
+  // After a lost level the best near hero tries another area: where it stands decides
+  // which monster it meets first, so the next try does not replay the same fight.
+  if (!bonusFight_ && !won_ && full()) moveDue_ = true;
   if (bonusFight_) j["bonus"] = true;
   bonusFight_ = false;
   out_ << j.dump() << "\n";
@@ -492,6 +498,21 @@ bool Autoplay::HandleMenu(Engine& engine) {
     // A drag that left the board as it was: those two do not merge (top level).
     if (signature == mergeBoard_) ++failedMerges_[mergeName_];
     mergeName_.clear();
+  }
+  if (moveDue_ && !board.free.empty() && menuActions_ < kMenuActionCap) {
+    moveDue_ = false;
+    const Hero* best = nullptr;
+    for (const Hero& h : board.heroes)
+      if (KindOf(h.name) == 0 && (!best || HeroLevelOf(h.name) > HeroLevelOf(best->name)))
+        best = &h;
+    if (best) {
+      // The free areas in turn, one more each lost level.
+      const int to = board.free[static_cast<size_t>(movesMade_++) % board.free.size()];
+      return Start(engine, {ScriptCommand::Op::DragObject,
+                            1,
+                            {kDragSeconds},
+                            {best->path, kAreaPath + std::to_string(to)}});
+    }
   }
   if (menuActions_ < kMenuActionCap) {
     std::map<std::string, const Hero*> seen;

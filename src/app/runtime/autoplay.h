@@ -48,6 +48,7 @@ class Autoplay {
     std::vector<Hero> heroes;
     int openAreas = 0;
     int freeAreas = 0;
+    std::vector<int> free;   // open areas without a hero, in area order
     std::string lockedArea;  // path of the next area to buy, if any shows its lock
     std::string Signature() const;
   };
@@ -116,6 +117,8 @@ class Autoplay {
   // PLAY FREE was pressed: the next scene is the bonus level, played by one stroke.
   bool bonusPending_ = false;
   bool bonusFight_ = false;
+  bool moveDue_ = false;  // a level was lost: the best near hero tries another area
+  int movesMade_ = 0;
 };
 
 struct AutoplayResult {
