@@ -65,6 +65,19 @@ TEST(AutoplayOptions, ParseTheNumberOfFightsTheVideoSwitchAndTheStrategy) {
 
 class AutoplayTest : public GameSceneTest {
  protected:
+  // A fresh engine with a game past the lessons and the first start (which sets every
+  // price), every daily gift claimed and no free spin: the purse is the record's.
+  void FreshGamePastTheLessons() {
+    TearDown();
+    SetUp();
+    Register();
+    prefs().SetInt(PrefKeys::Tutorial1, UIController::kTutorialDone);
+    prefs().SetFlag(PrefKeys::Tutorial2, true);
+    prefs().SetFlag(PrefKeys::FirstGame, true);
+    prefs().SetInt(PrefKeys::IndexDayGift, 5);
+    prefs().SetInt(PrefKeys::NumberTurnSpin, 0);
+  }
+
   // Plays `fights` fights from the first scene; returns the printed lines.
   std::vector<std::string> Play(int fights, uint64_t seed = 1, bool load = true,
                                 zd::BotStrategy strategy = zd::BotStrategy::Full) {
@@ -225,16 +238,7 @@ TEST_F(AutoplayTest, TheFullBotGivesTheGunItsShareAndSavesTheRestForHeroes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    Register();
-    prefs().SetInt(PrefKeys::Tutorial1, UIController::kTutorialDone);
-    prefs().SetFlag(PrefKeys::Tutorial2, true);
-    // Past the first start (which sets every price), every daily gift and the free spins: the
-    // purse is what the case gives.
-    prefs().SetFlag(PrefKeys::FirstGame, true);
-    prefs().SetInt(PrefKeys::IndexDayGift, 5);
-    prefs().SetInt(PrefKeys::NumberTurnSpin, 0);
+    FreshGamePastTheLessons();
     for (const auto* key : {&PrefKeys::CurrentCoinBuyNear, &PrefKeys::CurrentCoinBuyFar,
                             &PrefKeys::CurrentCoinBuyPhep})
       prefs().SetInt(*key, c.heroPrice);
@@ -264,14 +268,7 @@ TEST_F(AutoplayTest, AfterALossTheFullBotMovesItsBestNearHero) {
   const Case cases[] = {{zd::BotStrategy::Full, 1}, {zd::BotStrategy::Near, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.strategy));
-    TearDown();
-    SetUp();
-    Register();
-    prefs().SetInt(PrefKeys::Tutorial1, UIController::kTutorialDone);
-    prefs().SetFlag(PrefKeys::Tutorial2, true);
-    prefs().SetFlag(PrefKeys::FirstGame, true);
-    prefs().SetInt(PrefKeys::IndexDayGift, 5);
-    prefs().SetInt(PrefKeys::NumberTurnSpin, 0);
+    FreshGamePastTheLessons();
     gameSaveData::gameSaveStatus r;
     r.gameLevel = 25;  // a boss level one hero cannot win
     r.unlockedAreaNum = 6;
