@@ -195,10 +195,7 @@ Autoplay::Board Autoplay::ReadBoard(Engine& engine) const {
         taken = true;
         break;
       }
-    if (!taken) {
-      ++b.freeAreas;
-      b.free.push_back(k);
-    }
+    if (!taken) b.free.push_back(k);
   }
   return b;
 }
@@ -536,7 +533,7 @@ bool Autoplay::HandleMenu(Engine& engine) {
     const int64_t upgrade = upgradePrice_ > 0 ? upgradePrice_ : kFirstUpgradePrice;
     if (gunFirst_ && !shopDone_ && upgrade <= coins && OpenShop(engine)) return true;
     gunFirst_ = false;
-    if (board.freeAreas > 0) {
+    if (!board.free.empty()) {
       GameObject* best = nullptr;
       int64_t bestPrice = 0;
       for (int k = 0; k < 3; ++k) {
@@ -564,7 +561,7 @@ bool Autoplay::HandleMenu(Engine& engine) {
     // What is left goes to the gun only on a full board (a first look once the purse holds an
     // upgrade's first price); with an area free it is kept for the next hero, whose price
     // keeps rising after every fight while upgrades would eat the savings.
-    if (gun() && !shopDone_ && board.freeAreas == 0 && coins >= upgrade && OpenShop(engine))
+    if (gun() && !shopDone_ && board.free.empty() && coins >= upgrade && OpenShop(engine))
       return true;
     if (TakeFreeOffer(engine)) return true;
   }

@@ -47,7 +47,6 @@ class Autoplay {
   struct Board {
     std::vector<Hero> heroes;
     int openAreas = 0;
-    int freeAreas = 0;
     std::vector<int> free;   // open areas without a hero, in area order
     std::string lockedArea;  // path of the next area to buy, if any shows its lock
     std::string Signature() const;
