@@ -287,5 +287,102 @@ TEST_F(AutoplayTest, AfterALossTheFullBotMovesItsBestNearHero) {
   }
 }
 
+// The shop's choice on a full board: the upgrade that adds the most damage a second per coin
+// to a gun fired by taps, not the cheapest one.
+TEST_F(AutoplayTest, TheFullBotBuysTheUpgradeThatAddsMostDamagePerCoin) {
+  struct Case {
+    const char* name;
+    int damagePrice, bulletPrice, reloadPrice;
+    int damage, bullet, reload;  // levels bought
+  };
+  const Case cases[] = {
+      {"damage is worth more than a cheaper magazine", 300, 250, 250, 1, 0, 0},
+      {"a magazine is worth more than a cheaper reload", 900, 300, 280, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshGamePastTheLessons();
+    prefs().SetInt(PrefKeys::CurrentCoinBuyDamage, c.damagePrice);
+    prefs().SetInt(PrefKeys::CurrentCoinBuyBullet, c.bulletPrice);
+    prefs().SetInt(PrefKeys::CurrentCoinBuyReload, c.reloadPrice);
+    gameSaveData::gameSaveStatus r;
+    r.unlockedAreaNum = 15;
+    r.gameMoney = 320;  // one upgrade
+    for (int area = 0; area < 15; ++area) r.heroAreaList.push_back({area, area % 3, area / 3 + 1});
+    WriteRecord(r);
+    ASSERT_TRUE(engine->LoadSceneNow(content::StartScene()));
+    Play(1, 1, false);
+    EXPECT_EQ(prefs().GetInt(PrefKeys::LevelDamage, 0) - 1, c.damage);
+    EXPECT_EQ(prefs().GetInt(PrefKeys::LevelBullet, 0) - 1, c.bullet);
+    EXPECT_EQ(prefs().GetInt(PrefKeys::LevelReload, 0) - 1, c.reload);
+  }
+}
+
+// A boss fight with the free skills used up: the bots that play every system tap while the
+// boss is on the road (taps fire faster than auto fire), the first bot leaves it to auto fire.
+TEST_F(AutoplayTest, OnABossTheFullBotsTapAndKillItSooner) {
+  const zd::BotStrategy strategies[] = {zd::BotStrategy::Near, zd::BotStrategy::NoGun,
+                                        zd::BotStrategy::Full};
+  double seconds[3] = {0, 0, 0};
+  for (size_t i = 0; i < std::size(strategies); ++i) {
+    SCOPED_TRACE(static_cast<int>(strategies[i]));
+    FreshGamePastTheLessons();
+    for (const auto* key :
+         {&PrefKeys::SkillRobot, &PrefKeys::SkillMayBay, &PrefKeys::SkillDongBang})
+      prefs().SetFlag(*key, false);
+    gameSaveData::gameSaveStatus r;
+    r.gameLevel = 5;  // its last monster is a boss
+    r.unlockedAreaNum = 2;
+    r.gameMoney = 0;
+    r.heroAreaList = {{0, 0, 4}, {1, 0, 3}};
+    WriteRecord(r);
+    ASSERT_TRUE(engine->LoadSceneNow(content::StartScene()));
+    const std::vector<std::string> lines = Play(1, 1, false, strategies[i]);
+    ASSERT_EQ(lines.size(), 1u);
+    const auto j = nlohmann::json::parse(lines[0]);
+    EXPECT_TRUE(j["won"].get<bool>()) << lines[0];
+    seconds[i] = j["fight_seconds"];
+  }
+  EXPECT_LT(seconds[1], 0.9 * seconds[0]) << "no-gun taps";
+  EXPECT_LT(seconds[2], 0.9 * seconds[0]) << "full taps";
+}
+
+// Free skills are kept for threats: a boss that a near hero holds at the road's end does not
+// call for one, a boss that walks towards the wall does (as does any monster near it).
+TEST_F(AutoplayTest, TheFullBotSpendsAFreeSkillOnAWalkingBossOnly) {
+  struct Case {
+    const char* name;
+    int level;
+    std::vector<gameSaveData::heroAreaAttribute> board;
+    bool skillUsed;
+  };
+  const Case cases[] = {
+      {"level 5: two strong near heroes hold its boss", 5, {{0, 0, 4}, {1, 0, 3}}, false},
+      {"level 25: its first boss is the gun's target, so no near hero holds it",
+       25,
+       {{0, 0, 1}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshGamePastTheLessons();
+    for (const auto* key :
+         {&PrefKeys::SkillRobot, &PrefKeys::SkillMayBay, &PrefKeys::SkillDongBang})
+      prefs().SetFlag(*key, true);
+    gameSaveData::gameSaveStatus r;
+    r.gameLevel = c.level;
+    r.unlockedAreaNum = 2;
+    r.gameMoney = 0;
+    r.heroAreaList = c.board;
+    WriteRecord(r);
+    ASSERT_TRUE(engine->LoadSceneNow(content::StartScene()));
+    Play(1, 1, false);
+    const bool used = !prefs().GetFlag(PrefKeys::SkillRobot) ||
+                      !prefs().GetFlag(PrefKeys::SkillMayBay) ||
+                      !prefs().GetFlag(PrefKeys::SkillDongBang);
+    EXPECT_EQ(used, c.skillUsed);
+  }
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -43,16 +43,27 @@ constexpr int kPanelWaitFrames = 300;
 constexpr int kSkillGapFrames = 180;
 // A monster this close to the wall (share of the screen height) calls for a skill.
 constexpr float kCloseShare = 0.18f;
+// A boss is watched this many frames between two looks; it walks when it came this share
+// of the screen height closer to the wall meanwhile.
+constexpr int kWalkFrames = 30;
+constexpr float kWalkShare = 0.004f;
+// Presses of the auto-fire switch in one fight (on, off for each boss, on again); a switch
+// that ignores them is left alone after that.
+constexpr int kAutoClicks = 8;
+// Frames between two taps on a boss: a quick finger, about seven taps a second.
+constexpr int kTapFrames = 9;
+// Where those taps land: this share of the screen height above the wall.
+constexpr float kTapAboveWall = 0.12f;
 // The board a thoughtful player keeps: near heroes hold the road, far and mage heroes shoot
 // the nearest monster from their areas. Shares of the board's strength by kind.
 constexpr double kKindShare[] = {0.5, 0.25, 0.25};
 // Hero kinds in the names of hero objects, by kind.
 constexpr const char* kKindNames[] = {"PlayerNear", "PlayerFar", "PlayerPhep"};
-// Gun upgrades, the first wins a tie of prices: damage hits every shot.
+// Gun upgrades: damage, magazine, reload.
 constexpr const char* kUpgrades[] = {"Damage", "Bullet", "Reload"};
 constexpr int kGuns = 8;
 // The share of the coins spent that a player who plays every system gives the gun.
-constexpr double kGunShare = 1.0 / 3.0;
+constexpr double kGunShare = 0.5;
 // Every gun upgrade costs at least this much.
 constexpr int64_t kFirstUpgradePrice = 300;
 // Game time a run may take per fight before it gives up.
@@ -103,6 +114,25 @@ int KindOf(const std::string& heroName) {
 int HeroLevelOf(const std::string& heroName) {
   const int64_t n = NumberIn(heroName);
   return n > 0 ? static_cast<int>(n) : 1;
+}
+
+// A boss wears its crown somewhere in its look.
+bool Crowned(GameObject& monster) {
+  for (Transform* c : monster.transform.children()) {
+    GameObject& g = c->gameObject();
+    if (g.name == "boosCrown" ? Shown(&g) : Crowned(g)) return true;
+  }
+  return false;
+}
+
+// Damage a second of gun g with these damage, magazine and reload levels when the bot taps:
+// two bullets a shot, the magazine fired at the tap rate, then the reload.
+double TapDps(int g, int damage, int magazine, int reload) {
+  const double perBullet = 2.0 * g + 9 + damage;
+  const double shots = magazine + 9;
+  const double reloadSeconds = 2.0 - 0.05 * (reload - 1);
+  const double tapsPerSecond = 60.0 / kTapFrames;
+  return 2 * perBullet * shots / (shots / tapsPerSecond + reloadSeconds);
 }
 
 // The gold frame marks the gun in use.
@@ -163,13 +193,13 @@ bool Autoplay::Click(Engine& engine, GameObject& widget) {
   return Start(engine, {ScriptCommand::Op::Click, 1, {}, {path}});
 }
 
-bool Autoplay::TapObject(Engine& engine, GameObject& object) {
+bool Autoplay::TapObject(Engine& engine, GameObject& object, float above) {
   auto p = ScriptRunner::ScreenPointOf(object, false);
   if (!p || engine.screen.width <= 0 || engine.screen.height <= 0) return false;
   // Engine pixels (origin bottom left) to the reference screen the script speaks.
   const float w = static_cast<float>(engine.screen.width);
   const float h = static_cast<float>(engine.screen.height);
-  const float x = p->x * 1080.0f / w, y = 1920.0f - p->y * 1920.0f / h;
+  const float x = p->x * 1080.0f / w, y = 1920.0f - p->y * 1920.0f / h - above * 1920.0f;
   lastClick_ = PathOf(object);
   return Start(engine, {ScriptCommand::Op::Tap, 1, {x, y}, {}});
 }
@@ -300,43 +330,83 @@ bool Autoplay::WatchVideo(Engine& engine, const std::string& panel, GameObject& 
 
 bool Autoplay::HandleFight(Engine& engine) {
   if (!Visible(engine, "canvasGrp/gamestateGrp")) return false;
-  if (GameObject* autoFire = Visible(engine, "Auto_Btn"); Usable(autoFire) && autoClicks_ < 2) {
+  // Taps fire faster than auto fire, so with every system played the bot taps while a boss
+  // is on the road and lets auto fire take the rest.
+  GameObject* boss = full() ? BossOnRoad(engine) : nullptr;
+  TrackBoss(engine, boss);
+  if (GameObject* autoFire = Visible(engine, "Auto_Btn");
+      Usable(autoFire) && autoClicks_ < kAutoClicks) {
     // The switch is lit (green) while auto fire is on.
     const Image* look = autoFire->GetComponent<Image>();
     const bool on = look && look->color.g > look->color.r + 0.2f && look->color.g > look->color.b;
-    if (!on) {
+    if (on == (boss != nullptr)) {
       ++autoClicks_;
       return Click(engine, *autoFire);
     }
   }
-  if (!SkillCalled(engine, Visible(engine, "wallBrick")) ||
-      engine.time.frameCount < nextSkillFrame_)
-    return true;
-  const char* const kSkills[] = {"BtnSkillDongBang", "Skill1Button", "Skill2Button"};
-  for (int i = 0; i < 3; ++i) {
-    GameObject* skill = Visible(engine, kSkills[i]);
-    if (!Usable(skill)) continue;
-    GameObject* free =
-        Child(skill, ("listSkillTry_Txt" + std::to_string(i == 0 ? 2 : i - 1)).c_str());
-    if (Shown(free) || options_.videos) {
-      nextSkillFrame_ = engine.time.frameCount + kSkillGapFrames;
-      Click(engine, *skill);
-      if (!Shown(free)) pause_ = kVideoFrames;  // the ad plays first
-      return true;
+  GameObject* wall = Visible(engine, "wallBrick");
+  if (SkillCalled(engine, wall) && engine.time.frameCount >= nextSkillFrame_) {
+    const char* const kSkills[] = {"BtnSkillDongBang", "Skill1Button", "Skill2Button"};
+    for (int i = 0; i < 3; ++i) {
+      GameObject* skill = Visible(engine, kSkills[i]);
+      if (!Usable(skill)) continue;
+      GameObject* free =
+          Child(skill, ("listSkillTry_Txt" + std::to_string(i == 0 ? 2 : i - 1)).c_str());
+      if (Shown(free) || options_.videos) {
+        nextSkillFrame_ = engine.time.frameCount + kSkillGapFrames;
+        Click(engine, *skill);
+        if (!Shown(free)) pause_ = kVideoFrames;  // the ad plays first
+        return true;
+      }
     }
+  }
+  // The boss may still be above the screen's top: the taps go to the road before the wall,
+  // where no button is (a touch anywhere shoots).
+  if (boss && wall && engine.time.frameCount >= nextTapFrame_) {
+    nextTapFrame_ = engine.time.frameCount + kTapFrames;
+    TapObject(engine, *wall, kTapAboveWall);
+    pause_ = 0;
   }
   return true;
 }
 
+GameObject* Autoplay::BossOnRoad(Engine& engine) const {
+  // The boss nearest the bottom of the screen, where the wall is.
+  GameObject* nearest = nullptr;
+  float nearestY = 0;
+  for (GameObject* m : engine.scene.FindGameObjectsWithTag("animals")) {
+    if (!Shown(m) || !Crowned(*m)) continue;
+    auto at = ScriptRunner::ScreenPointOf(*m, false);
+    const float y = at ? at->y : 1e9f;
+    if (!nearest || y < nearestY) nearest = m, nearestY = y;
+  }
+  return nearest;
+}
+
+void Autoplay::TrackBoss(Engine& engine, GameObject* boss) {
+  // A boss walks when it came closer to the wall since the last look: no near hero holds it.
+  auto at = boss ? ScriptRunner::ScreenPointOf(*boss, false) : std::nullopt;
+  if (!at) {
+    bossMark_.reset();
+    bossWalks_ = false;
+    return;
+  }
+  if (bossMark_ && engine.time.frameCount < bossMarkFrame_ + kWalkFrames) return;
+  const float step = kWalkShare * static_cast<float>(engine.screen.height);
+  bossWalks_ = bossMark_ && *bossMark_ - at->y > step;
+  bossMark_ = at->y;
+  bossMarkFrame_ = engine.time.frameCount;
+}
+
 bool Autoplay::SkillCalled(Engine& engine, GameObject* wall) const {
   // A monster close to the wall calls for a skill; with every system played, so does a boss
-  // on the road (its crown shows).
+  // (it wears a crown) that walks.
   auto wallAt = wall ? ScriptRunner::ScreenPointOf(*wall, false) : std::nullopt;
   if (!wallAt) return false;
   const float close = kCloseShare * static_cast<float>(engine.screen.height);
   for (GameObject* m : engine.scene.FindGameObjectsWithTag("animals")) {
     if (!Shown(m)) continue;
-    if (full() && Shown(Child(m, "boosCrown"))) return true;
+    if (full() && bossWalks_) return true;
     auto at = ScriptRunner::ScreenPointOf(*m, false);
     if (at && std::fabs(at->y - wallAt->y) < close) return true;
   }
@@ -370,36 +440,43 @@ bool Autoplay::OpenShop(Engine& engine) {
 
 bool Autoplay::HandleShop(Engine& engine, GameObject& panel) {
   const int64_t coins = Coins(engine);
-  // The gun in use and its damage level.
+  // The gun in use and its three levels, in the order of kUpgrades.
   int selected = 0;
   for (int g = 0; g < kGuns; ++g)
     if (FrameLit(Below(panel, "Gun" + std::to_string(g)))) selected = g;
-  GameObject* damageRow = Below(panel, "UpgradeDamage");
-  const int damageLevel =
-      std::max(1, LevelIn(damageRow ? Below(*damageRow, "Level_Txt") : nullptr));
-  // A new gun starts at level 1 again: it is worth buying when its first bullet hits harder
-  // than the gun in use does now (gun g hits 2g + 9 + its damage level).
-  for (int g = kGuns - 1; g > selected; --g) {
-    GameObject* tile = Below(panel, "Gun" + std::to_string(g));
-    GameObject* buy = tile ? Below(*tile, "BuyGun_Btn") : nullptr;
-    if (!Usable(buy) || 2 * g + 10 <= 2 * selected + 9 + damageLevel) continue;
-    spentGun_ += NumberIn(TextOf(Below(*buy, "Price_Txt")));
-    return Click(engine, *buy);
+  int levels[3] = {1, 1, 1};
+  for (int k = 0; k < 3; ++k) {
+    GameObject* row = Below(panel, std::string("Upgrade") + kUpgrades[k]);
+    levels[k] = std::max(1, LevelIn(row ? Below(*row, "Level_Txt") : nullptr));
   }
-  // Upgrades, cheapest first: all the purse allows with what heroes left, or while the gun
-  // is below its share when it came first.
+  const double now = TapDps(selected, levels[0], levels[1], levels[2]);
+  // Upgrades and new guns by the damage a second they add per coin: all the purse allows
+  // with what heroes left, or while the gun is below its share when it came first.
   const bool more =
       !gunFirst_ || spentGun_ < kGunShare * static_cast<double>(spentGun_ + spentHeroes_);
   const int64_t limit = more ? coins : 0;
   GameObject* best = nullptr;
   int64_t bestPrice = 0, cheapest = 0;
-  for (const char* kind : kUpgrades) {
-    GameObject* button = Below(panel, std::string("Buy") + kind + "_Btn");
+  double bestGain = 0;
+  auto consider = [&](GameObject* button, int64_t price, double dps) {
+    if (!Usable(button) || price <= 0 || price > limit || dps <= now) return;
+    const double gain = (dps - now) / static_cast<double>(price);
+    if (gain > bestGain) best = button, bestPrice = price, bestGain = gain;
+  };
+  for (int k = 0; k < 3; ++k) {
+    GameObject* button = Below(panel, std::string("Buy") + kUpgrades[k] + "_Btn");
     const int64_t price = button ? NumberIn(TextOf(Below(*button, "Coin_Txt"))) : -1;
     if (price <= 0) continue;  // MAX LV
     if (!cheapest || price < cheapest) cheapest = price;
-    if (!Usable(button) || price > limit) continue;
-    if (!best || price < bestPrice) best = button, bestPrice = price;
+    int next[3] = {levels[0], levels[1], levels[2]};
+    ++next[k];
+    consider(button, price, TapDps(selected, next[0], next[1], next[2]));
+  }
+  // A new gun starts at level 1 again.
+  for (int g = selected + 1; g < kGuns; ++g) {
+    GameObject* tile = Below(panel, "Gun" + std::to_string(g));
+    GameObject* buy = tile ? Below(*tile, "BuyGun_Btn") : nullptr;
+    if (buy) consider(buy, NumberIn(TextOf(Below(*buy, "Price_Txt"))), TapDps(g, 1, 1, 1));
   }
   upgradePrice_ = cheapest;
   if (best) {
@@ -465,6 +542,8 @@ void Autoplay::Record(Engine& engine) {
   out_.flush();
   ++fights_;
   resultSeen_ = false;
+  // The menu visit starts here: the taps of a boss fight do not count against it.
+  menuActions_ = 0;
 }
 
 bool Autoplay::HandleMenu(Engine& engine) {

@@ -59,7 +59,8 @@ class Autoplay {
   bool Start(Engine& engine, ScriptCommand command);
   bool StartScript(Engine& engine, std::vector<ScriptCommand> commands);
   bool Click(Engine& engine, GameObject& widget);
-  bool TapObject(Engine& engine, GameObject& object);
+  // A tap on the object's screen point, or `above` screen heights higher.
+  bool TapObject(Engine& engine, GameObject& object, float above = 0);
   bool HandleLesson(Engine& engine);
   bool HandlePanels(Engine& engine);
   bool HandleFight(Engine& engine);
@@ -69,6 +70,8 @@ class Autoplay {
   bool OpenShop(Engine& engine);
   bool LinkBonusHeroes(Engine& engine, const Board& board);
   bool SkillCalled(Engine& engine, GameObject* wall) const;
+  GameObject* BossOnRoad(Engine& engine) const;
+  void TrackBoss(Engine& engine, GameObject* boss);
   // The hero kind the board needs most (0 near, 1 far, 2 mage).
   int WantedKind(const Board& board) const;
   bool WatchVideo(Engine& engine, const std::string& panel, GameObject& button);
@@ -91,6 +94,10 @@ class Autoplay {
   double fightStart_ = 0;
   double fightSeconds_ = 0;
   int autoClicks_ = 0;
+  uint64_t nextTapFrame_ = 0;
+  std::optional<float> bossMark_;  // screen height of the boss at the last look
+  uint64_t bossMarkFrame_ = 0;
+  bool bossWalks_ = false;
   // A menu visit's actions, so a button the game ignores cannot keep the bot from fighting.
   int menuActions_ = 0;
   std::map<std::string, int> failedMerges_;
