@@ -62,8 +62,9 @@ constexpr const char* kKindNames[] = {"PlayerNear", "PlayerFar", "PlayerPhep"};
 // Gun upgrades: damage, magazine, reload.
 constexpr const char* kUpgrades[] = {"Damage", "Bullet", "Reload"};
 constexpr int kGuns = 8;
-// The share of the coins spent that a player who plays every system gives the gun.
-constexpr double kGunShare = 0.5;
+// The share of the coins spent that a player who plays every system gives the gun: a little
+// over half, as the gun does most of the damage on a boss.
+constexpr double kGunShare = 0.535;
 // Every gun upgrade costs at least this much.
 constexpr int64_t kFirstUpgradePrice = 300;
 // Game time a run may take per fight before it gives up.
