@@ -404,10 +404,10 @@ bool Autoplay::SkillCalled(Engine& engine, GameObject* wall) const {
   // (it wears a crown) that walks.
   auto wallAt = wall ? ScriptRunner::ScreenPointOf(*wall, false) : std::nullopt;
   if (!wallAt) return false;
+  if (full() && bossWalks_) return true;
   const float close = kCloseShare * static_cast<float>(engine.screen.height);
   for (GameObject* m : engine.scene.FindGameObjectsWithTag("animals")) {
     if (!Shown(m)) continue;
-    if (full() && bossWalks_) return true;
     auto at = ScriptRunner::ScreenPointOf(*m, false);
     if (at && std::fabs(at->y - wallAt->y) < close) return true;
   }
