@@ -78,6 +78,26 @@ class AutoplayTest : public GameSceneTest {
     prefs().SetInt(PrefKeys::NumberTurnSpin, 0);
   }
 
+  // The menu of that game with this record: the level to play, the open areas, the purse
+  // and the board.
+  void LoadMenu(int level, int areas, int purse,
+                std::vector<gameSaveData::heroAreaAttribute> board) {
+    gameSaveData::gameSaveStatus r;
+    r.gameLevel = level;
+    r.unlockedAreaNum = areas;
+    r.gameMoney = purse;
+    r.heroAreaList = std::move(board);
+    WriteRecord(r);
+    ASSERT_TRUE(engine->LoadSceneNow(content::StartScene()));
+  }
+
+  // Every free skill there (true) or spent (false).
+  void SetFreeSkills(bool free) {
+    for (const auto* key :
+         {&PrefKeys::SkillRobot, &PrefKeys::SkillMayBay, &PrefKeys::SkillDongBang})
+      prefs().SetFlag(*key, free);
+  }
+
   // Plays `fights` fights from the first scene; returns the printed lines.
   std::vector<std::string> Play(int fights, uint64_t seed = 1, bool load = true,
                                 zd::BotStrategy strategy = zd::BotStrategy::Full) {
@@ -242,12 +262,7 @@ TEST_F(AutoplayTest, TheFullBotGivesTheGunItsShareAndSavesTheRestForHeroes) {
     for (const auto* key : {&PrefKeys::CurrentCoinBuyNear, &PrefKeys::CurrentCoinBuyFar,
                             &PrefKeys::CurrentCoinBuyPhep})
       prefs().SetInt(*key, c.heroPrice);
-    gameSaveData::gameSaveStatus r;
-    r.unlockedAreaNum = 6;
-    r.gameMoney = c.purse;
-    r.heroAreaList = {{0, 0, 3}};
-    WriteRecord(r);
-    ASSERT_TRUE(engine->LoadSceneNow(content::StartScene()));
+    LoadMenu(1, 6, c.purse, {{0, 0, 3}});
     Play(1, 1, false);
     const int gun = prefs().GetInt(PrefKeys::indexGunSelected);
     int levels = 0;
@@ -269,13 +284,7 @@ TEST_F(AutoplayTest, AfterALossTheFullBotMovesItsBestNearHero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.strategy));
     FreshGamePastTheLessons();
-    gameSaveData::gameSaveStatus r;
-    r.gameLevel = 25;  // a boss level one hero cannot win
-    r.unlockedAreaNum = 6;
-    r.gameMoney = 0;
-    r.heroAreaList = {{0, 0, 1}};
-    WriteRecord(r);
-    ASSERT_TRUE(engine->LoadSceneNow(content::StartScene()));
+    LoadMenu(25, 6, 0, {{0, 0, 1}});  // a boss level one hero cannot win
     const std::vector<std::string> lines = Play(2, 1, false, c.strategy);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_FALSE(nlohmann::json::parse(lines[0])["won"].get<bool>()) << lines[0];
@@ -305,12 +314,9 @@ TEST_F(AutoplayTest, TheFullBotBuysTheUpgradeThatAddsMostDamagePerCoin) {
     prefs().SetInt(PrefKeys::CurrentCoinBuyDamage, c.damagePrice);
     prefs().SetInt(PrefKeys::CurrentCoinBuyBullet, c.bulletPrice);
     prefs().SetInt(PrefKeys::CurrentCoinBuyReload, c.reloadPrice);
-    gameSaveData::gameSaveStatus r;
-    r.unlockedAreaNum = 15;
-    r.gameMoney = 320;  // one upgrade
-    for (int area = 0; area < 15; ++area) r.heroAreaList.push_back({area, area % 3, area / 3 + 1});
-    WriteRecord(r);
-    ASSERT_TRUE(engine->LoadSceneNow(content::StartScene()));
+    std::vector<gameSaveData::heroAreaAttribute> board;
+    for (int area = 0; area < 15; ++area) board.push_back({area, area % 3, area / 3 + 1});
+    LoadMenu(1, 15, 320, board);  // a purse of one upgrade
     Play(1, 1, false);
     EXPECT_EQ(prefs().GetInt(PrefKeys::LevelDamage, 0) - 1, c.damage);
     EXPECT_EQ(prefs().GetInt(PrefKeys::LevelBullet, 0) - 1, c.bullet);
@@ -327,16 +333,8 @@ TEST_F(AutoplayTest, OnABossTheFullBotsTapAndKillItSooner) {
   for (size_t i = 0; i < std::size(strategies); ++i) {
     SCOPED_TRACE(static_cast<int>(strategies[i]));
     FreshGamePastTheLessons();
-    for (const auto* key :
-         {&PrefKeys::SkillRobot, &PrefKeys::SkillMayBay, &PrefKeys::SkillDongBang})
-      prefs().SetFlag(*key, false);
-    gameSaveData::gameSaveStatus r;
-    r.gameLevel = 5;  // its last monster is a boss
-    r.unlockedAreaNum = 2;
-    r.gameMoney = 0;
-    r.heroAreaList = {{0, 0, 4}, {1, 0, 3}};
-    WriteRecord(r);
-    ASSERT_TRUE(engine->LoadSceneNow(content::StartScene()));
+    SetFreeSkills(false);
+    LoadMenu(5, 2, 0, {{0, 0, 4}, {1, 0, 3}});  // its last monster is a boss
     const std::vector<std::string> lines = Play(1, 1, false, strategies[i]);
     ASSERT_EQ(lines.size(), 1u);
     const auto j = nlohmann::json::parse(lines[0]);
@@ -366,16 +364,8 @@ TEST_F(AutoplayTest, TheFullBotSpendsAFreeSkillOnAWalkingBossOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FreshGamePastTheLessons();
-    for (const auto* key :
-         {&PrefKeys::SkillRobot, &PrefKeys::SkillMayBay, &PrefKeys::SkillDongBang})
-      prefs().SetFlag(*key, true);
-    gameSaveData::gameSaveStatus r;
-    r.gameLevel = c.level;
-    r.unlockedAreaNum = 2;
-    r.gameMoney = 0;
-    r.heroAreaList = c.board;
-    WriteRecord(r);
-    ASSERT_TRUE(engine->LoadSceneNow(content::StartScene()));
+    SetFreeSkills(true);
+    LoadMenu(c.level, 2, 0, c.board);
     Play(1, 1, false);
     const bool used = !prefs().GetFlag(PrefKeys::SkillRobot) ||
                       !prefs().GetFlag(PrefKeys::SkillMayBay) ||
